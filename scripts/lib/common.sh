@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Shared helpers for the project's scripts. Source it; it does nothing by itself.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD="$ROOT/build"
+export ROOT BUILD
+
+log() { printf '\033[1m==>\033[0m %s\n' "$*" >&2; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+# Debian packages every part of the project needs to build, run and test.
+APT_PACKAGES=(
+  cmake g++ pkgconf ninja-build git
+  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-webengine-dev-tools libqt6opengl6-dev
+  libbrotli-dev libsodium-dev libgtest-dev libgmock-dev
+  libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+  xvfb xauth chromium fonts-dejavu-core fonts-noto-core
+  qrencode ffmpeg imagemagick
+)
+
+# Installs the Debian packages above that are missing; does nothing when all are present.
+ensure_apt() {
+  local missing=() p
+  local wanted=("${APT_PACKAGES[@]}")
+  # The image may bring its own Node.js (with npm inside); Debian's would conflict with it.
+  command -v node >/dev/null && command -v npm >/dev/null || wanted+=(nodejs npm)
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing Debian packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Runs `npm ci` in a folder when its node_modules does not match the committed lock file.
+ensure_npm() {
+  local dir="$1" stamp
+  stamp="$dir/node_modules/.lock-stamp"
+  if [ -f "$stamp" ] && cmp -s "$dir/package-lock.json" "$stamp"; then return 0; fi
+  log "npm ci in ${dir#$ROOT/}"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$dir/package-lock.json" "$stamp"
+}
+
+# A free TCP port on 127.0.0.1.
+free_port() {
+  python3 - <<'PY' 2>/dev/null || node -e 'const s=require("net").createServer();s.listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})'
+import socket
+s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()
+PY
+}
