@@ -1,0 +1,113 @@
+// Zentia desktop Host: one instance per user, one window `main`, the UI served from memory.
+#include "AppConfig.h"
+#include "AppContext.h"
+#include "AppSchemeHandler.h"
+#include "LaunchMessage.h"
+#include "MainWindow.h"
+#include "QuitOnSignal.h"
+#include "SingleInstance.h"
+#include "StackThread.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QWebEngineProfile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitFatal = 101;
+constexpr std::size_t kContextStack = 8u << 20;
+
+// Only test builds open the web engine's DevTools port (to 127.0.0.1), so end-to-end tests can
+// drive the real app; every other build closes it even when the environment asks for it.
+void configureDevTools()
+{
+#ifdef ZENTIA_TEST_BUILD
+    const QByteArray port = qgetenv("ZENTIA_DEVTOOLS_PORT");
+    if (!port.isEmpty())
+        qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + port);
+    else
+        qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+#else
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+#endif
+}
+
+QUrl startUrl()
+{
+#ifdef ZENTIA_UI_DEV_SERVER
+    return QUrl(QStringLiteral("http://127.0.0.1:8081/"));
+#else
+    return QUrl(appconfig::appOrigin() + QStringLiteral("/"));
+#endif
+}
+
+QString singleInstanceSocket()
+{
+    return socketPathFor(socketNameFor(QString::fromLatin1(appconfig::kApplicationId)),
+                         QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath(),
+                         static_cast<unsigned>(::getuid()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    configureDevTools();
+
+    // The first native service: a later launch hands its arguments over and leaves before the
+    // window system or any window is touched.
+    SingleInstance singleInstance(singleInstanceSocket());
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const auto probe = singleInstance.probe(Launch{QDir::currentPath(), args});
+    if (probe == SingleInstance::Probe::AnotherRunning)
+        return 0;
+
+    AppSchemeHandler::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(appconfig::kProductName));
+    QApplication::setApplicationVersion(QString::fromLatin1(appconfig::kVersion));
+    QApplication::setDesktopFileName(QString::fromLatin1(appconfig::kApplicationId));
+    if (probe == SingleInstance::Probe::NoInstance)
+        singleInstance.listen();
+
+    std::optional<AppContext> context;
+    const StackThreadResult built = runOnStackThread("zentia-context", kContextStack,
+                                                     [&] { context = buildAppContext(embeddedAssets()); });
+    if (built.status == StackThreadResult::Status::CannotSpawn) {
+        std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
+        return kExitFatal;
+    }
+    if (built.status == StackThreadResult::Status::Panicked) {
+        std::fprintf(stderr, "the generated application context panicked during creation: %s\n", built.what.c_str());
+        return kExitFatal;
+    }
+
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context->windowIcon)));
+
+    auto* profile = new QWebEngineProfile(QString::fromLatin1(appconfig::kProfileName));
+    auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
+    profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
+
+    QuitOnSignal quitOnSignal;
+    int status = 0;
+    {
+        auto window = std::make_unique<MainWindow>(profile, startUrl());
+        window->show();
+        status = QApplication::exec();
+    }
+    // Deleting the profile after its pages shuts the storage backend down in order, which
+    // writes pending origin storage to disk.
+    delete profile;
+    return status;
+}

@@ -1,0 +1,74 @@
+#include "Brotli.h"
+#include "EmbedAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const embed::Compressor kBrotli = [](std::string_view s) { return brotli::compress(s, 11); };
+
+TEST(Brotli, RoundTripsAndRejectsDamage)
+{
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    for (const std::string& input : {std::string(), std::string("a"), big}) {
+        const std::string stream = brotli::compress(input);
+        ASSERT_FALSE(stream.empty());
+        EXPECT_EQ(brotli::decompress(stream, input.size()), input);
+    }
+    const std::string stream = brotli::compress(big);
+    EXPECT_FALSE(brotli::decompress(stream.substr(0, stream.size() / 2), big.size())) << "truncated";
+    EXPECT_FALSE(brotli::decompress(stream, big.size() - 1)) << "decodes to more than recorded";
+    EXPECT_FALSE(brotli::decompress(stream, big.size() + 1)) << "decodes to less than recorded";
+    EXPECT_FALSE(brotli::decompress("not brotli at all", 100));
+}
+
+TEST(EmbedAssets, CollectsFilesSortedWithTablePaths)
+{
+    const fs::path dir = fs::temp_directory_path() / ("embed-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "_app/js");
+    std::ofstream(dir / "index.html") << "<!doctype html>";
+    std::ofstream(dir / "_app/js/entry.js") << "x";
+    std::ofstream(dir / "favicon.ico", std::ios::binary).write("\0\0\1\0", 4);
+
+    const auto files = embed::collect(dir);
+    fs::remove_all(dir);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].path, "/_app/js/entry.js");
+    EXPECT_EQ(files[1].path, "/favicon.ico");
+    EXPECT_EQ(files[1].bytes.size(), 4u);
+    EXPECT_EQ(files[2].path, "/index.html");
+}
+
+TEST(EmbedAssets, WritesATableSource)
+{
+    std::ostringstream out;
+    const std::string error =
+        embed::writeTableSource({{"/index.html", "<!doctype html>"}, {"/a\"b.js", "1"}}, kBrotli, out);
+    EXPECT_EQ(error, "");
+    EXPECT_NE(out.str().find("embeddedAssets()"), std::string::npos);
+    EXPECT_EQ(out.str().find("a\"b"), std::string::npos) << "paths must be escaped";
+}
+
+TEST(EmbedAssets, RefusesABrokenTable)
+{
+    std::ostringstream out;
+    const embed::Compressor corrupting = [](std::string_view s) {
+        std::string c = brotli::compress(s, 11);
+        c[c.size() / 2] ^= 0x5a;
+        return c;
+    };
+    const std::vector<embed::SourceFile> files{{"/index.html", std::string(5000, 'x') + "<p>page</p>"}};
+    EXPECT_NE(embed::writeTableSource(files, corrupting, out), "");
+    EXPECT_NE(embed::writeTableSource(files, [](std::string_view) { return std::string(); }, out), "");
+    EXPECT_NE(embed::writeTableSource({{"/app.js", "x"}}, kBrotli, out), "") << "no page";
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// embed_assets ASSETS_DIR OUT.cpp
+// Generates the Host's asset table from the UI build output.
+#include "Brotli.h"
+#include "EmbedAssets.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: embed_assets ASSETS_DIR OUT.cpp\n";
+        return 2;
+    }
+    try {
+        const auto files = embed::collect(argv[1]);
+        const std::string tmp = std::string(argv[2]) + ".tmp";
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        const std::string error = embed::writeTableSource(
+            files, [](std::string_view s) { return brotli::compress(s, 11); }, out);
+        out.close();
+        if (!error.empty() || !out) {
+            std::remove(tmp.c_str());
+            std::cerr << "embed_assets: " << (error.empty() ? "cannot write " + tmp : error) << "\n";
+            return 1;
+        }
+        std::rename(tmp.c_str(), argv[2]);
+        std::size_t total = 0;
+        for (const auto& f : files)
+            total += f.bytes.size();
+        std::cout << "embed_assets: " << files.size() << " files, " << total << " bytes before compression\n";
+    } catch (const std::exception& e) {
+        std::cerr << "embed_assets: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
