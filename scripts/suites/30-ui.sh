@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# UI checks: ESLint (one test), the type check (one test) and every Vitest test.
+#   30-ui.sh COUNTS_FILE    writes "PASSED FAILED" into COUNTS_FILE
+source "$(dirname "$0")/../lib/common.sh"
+counts="$1"
+ui="$ROOT/ui"
+echo "0 1" >"$counts"
+command -v node >/dev/null || ensure_apt
+ensure_npm "$ui"
+cd "$ui"
+
+passed=0 failed=0
+set +e
+
+log "ui: eslint"
+if npx --no-install eslint --max-warnings 0 .; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
+log "ui: tsc --noEmit"
+if npx --no-install tsc --noEmit -p tsconfig.json; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
+log "ui: vitest"
+report="$(mktemp)"
+npx --no-install vitest run --reporter=default --reporter=json --outputFile.json="$report"
+vitest_rc=$?
+if [ -s "$report" ]; then
+  read -r vp vf < <(node -e '
+    const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    console.log(`${r.numPassedTests} ${r.numFailedTests + (r.success || r.numFailedTests ? 0 : 1)}`);
+  ' "$report")
+  passed=$((passed + ${vp:-0})) failed=$((failed + ${vf:-1}))
+  [ $vitest_rc -eq 0 ] || [ "${vf:-1}" -gt 0 ] || failed=$((failed + 1))
+else
+  log "vitest wrote no report"
+  failed=$((failed + 1))
+fi
+rm -f "$report"
+
+echo "$passed $failed" >"$counts"
+log "ui: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

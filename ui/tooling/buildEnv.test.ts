@@ -1,0 +1,37 @@
+import { describe, expect, it } from 'vitest';
+import { resolveBuildEnv } from './buildEnv';
+
+describe('resolveBuildEnv', () => {
+  it.each([
+    ['dev defaults to the sandbox on 47810', {}, 'http://127.0.0.1:47810/api/organizer/v1'],
+    ['test uses the given sandbox port', { ZENTIA_FLAVOR: 'test', ZENTIA_SANDBOX_PORT: '51234' }, 'http://127.0.0.1:51234/api/organizer/v1'],
+    ['release uses the service host', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test' }, 'https://api.zentia.test/api/organizer/v1'],
+    ['release strips trailing slashes of the host', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test//' }, 'https://api.zentia.test/api/organizer/v1'],
+    ['release ignores a sandbox port', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://svc.zentia.test', ZENTIA_SANDBOX_PORT: '1' }, 'https://svc.zentia.test/api/organizer/v1'],
+  ])('%s', (_case, vars, apiBaseUrl) => {
+    expect(resolveBuildEnv(vars).apiBaseUrl).toBe(apiBaseUrl);
+  });
+
+  it.each([
+    ['release without a host', { ZENTIA_FLAVOR: 'release' }, /needs ZENTIA_SERVICE_HOST/],
+    ['release on loopback', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://127.0.0.1:8443' }, /local address/],
+    ['release on localhost', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://localhost' }, /local address/],
+    ['release over plain http', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'http://api.zentia.test' }, /https/],
+    ['an unknown flavour', { ZENTIA_FLAVOR: 'prod' }, /dev, test or release/],
+    ['a port that is not a number', { ZENTIA_SANDBOX_PORT: '47a' }, /port number/],
+    ['a port out of range', { ZENTIA_SANDBOX_PORT: '70000' }, /port number/],
+  ])('refuses %s', (_case, vars, message) => {
+    expect(() => resolveBuildEnv(vars)).toThrow(message);
+  });
+
+  it('takes the version from the manifest and falls back to 1.0.0', () => {
+    expect(resolveBuildEnv({}, '2.3.4').appVersion).toBe('2.3.4');
+    expect(resolveBuildEnv({}).appVersion).toBe('1.0.0');
+  });
+
+  it('leaves sign-in providers off unless their settings are given', () => {
+    const off = resolveBuildEnv({});
+    expect([off.googleWebClientId, off.appleServicesId, off.appleRedirectUri, off.desktopAuthUrl]).toEqual([null, null, null, null]);
+    expect(resolveBuildEnv({ ZENTIA_GOOGLE_WEB_CLIENT_ID: ' abc ' }).googleWebClientId).toBe('abc');
+  });
+});

@@ -1,0 +1,83 @@
+/**
+ * Resolves the values the UI is built with from the build's process environment.
+ * Runs in Node (Vite config, tests), never in the page.
+ */
+
+export type Flavor = 'dev' | 'test' | 'release';
+
+export interface BuildEnv {
+  flavor: Flavor;
+  apiBaseUrl: string;
+  appVersion: string;
+  googleWebClientId: string | null;
+  appleServicesId: string | null;
+  appleRedirectUri: string | null;
+  desktopAuthUrl: string | null;
+}
+
+export const API_PATH = '/api/organizer/v1';
+export const DEFAULT_SANDBOX_PORT = 47810;
+const DEFAULT_VERSION = '1.0.0';
+
+type Vars = Record<string, string | undefined>;
+
+function optional(vars: Vars, name: string): string | null {
+  const v = vars[name]?.trim();
+  return v ? v : null;
+}
+
+function isLoopbackHost(host: string): boolean {
+  const h = host.replace(/^\[|\]$/g, '').toLowerCase();
+  return h === 'localhost' || h.endsWith('.localhost') || h === '::1' || /^127\./.test(h) || h === '0.0.0.0';
+}
+
+function sandboxBase(vars: Vars): string {
+  const raw = vars.ZENTIA_SANDBOX_PORT?.trim() || String(DEFAULT_SANDBOX_PORT);
+  const port = Number(raw);
+  if (!/^\d+$/.test(raw) || port < 1 || port > 65535) {
+    throw new Error(`ZENTIA_SANDBOX_PORT must be a TCP port number, got "${raw}"`);
+  }
+  return `http://127.0.0.1:${port}`;
+}
+
+function releaseBase(vars: Vars): string {
+  const raw = optional(vars, 'ZENTIA_SERVICE_HOST');
+  if (!raw) throw new Error('a release build needs ZENTIA_SERVICE_HOST (the service host, https://...)');
+  let url: URL;
+  try {
+    url = new URL(raw);
+  } catch {
+    throw new Error(`ZENTIA_SERVICE_HOST is not a URL: "${raw}"`);
+  }
+  if (url.protocol !== 'https:') throw new Error(`ZENTIA_SERVICE_HOST must use https, got "${raw}"`);
+  if (isLoopbackHost(url.hostname)) {
+    throw new Error(`a release build must not point at a local address, got "${raw}"`);
+  }
+  if (url.search || url.hash || url.username || url.password) {
+    throw new Error(`ZENTIA_SERVICE_HOST must be a bare host address, got "${raw}"`);
+  }
+  return url.origin + url.pathname;
+}
+
+/** Joins the host with the API path and strips trailing "/" characters. */
+export function apiBaseFor(host: string): string {
+  return (host.replace(/\/+$/, '') + API_PATH).replace(/\/+$/, '');
+}
+
+export function resolveBuildEnv(vars: Vars, packageVersion?: string): BuildEnv {
+  const flavorRaw = vars.ZENTIA_FLAVOR?.trim() || 'dev';
+  if (flavorRaw !== 'dev' && flavorRaw !== 'test' && flavorRaw !== 'release') {
+    throw new Error(`ZENTIA_FLAVOR must be dev, test or release, got "${flavorRaw}"`);
+  }
+  const flavor: Flavor = flavorRaw;
+  const host = flavor === 'release' ? releaseBase(vars) : sandboxBase(vars);
+  return {
+    flavor,
+    apiBaseUrl: apiBaseFor(host),
+    appVersion: packageVersion?.trim() || DEFAULT_VERSION,
+    googleWebClientId: optional(vars, 'ZENTIA_GOOGLE_WEB_CLIENT_ID'),
+    appleServicesId: optional(vars, 'ZENTIA_APPLE_SERVICES_ID'),
+    appleRedirectUri: optional(vars, 'ZENTIA_APPLE_REDIRECT_URI'),
+    desktopAuthUrl: optional(vars, 'ZENTIA_DESKTOP_AUTH_URL'),
+  };
+}
