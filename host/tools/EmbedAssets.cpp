@@ -51,8 +51,10 @@ std::string escapePath(std::string_view path)
 } // namespace
 
 std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress,
-                             std::ostream& out)
+                             std::ostream& out, std::size_t* compressedTotal)
 {
+    if (compressedTotal)
+        *compressedTotal = 0;
     if (std::none_of(files.begin(), files.end(), [](const auto& f) { return f.path == "/index.html"; }))
         return "the assets hold no /index.html";
 
@@ -66,6 +68,8 @@ std::string writeTableSource(const std::vector<SourceFile>& files, const Compres
         const auto back = brotli::decompress(stream, f.bytes.size());
         if (stream.empty() || !back || *back != f.bytes)
             return "the compressed entry for " + f.path + " does not decode back to its source";
+        if (compressedTotal)
+            *compressedTotal += stream.size();
         out << "constexpr std::string_view data" << i << " = ";
         writeBytes(out, stream);
         out << "sv;\n";

@@ -23,6 +23,6 @@ std::vector<SourceFile> collect(const std::filesystem::path& dir);
 // unreadable file is an error, so a corrupt table never gets built. Returns the error text
 // (empty on success).
 std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress,
-                             std::ostream& out);
+                             std::ostream& out, std::size_t* compressedTotal = nullptr);
 
 } // namespace embed

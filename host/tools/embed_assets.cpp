@@ -17,8 +17,9 @@ int main(int argc, char** argv)
         const auto files = embed::collect(argv[1]);
         const std::string tmp = std::string(argv[2]) + ".tmp";
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        std::size_t compressed = 0;
         const std::string error = embed::writeTableSource(
-            files, [](std::string_view s) { return brotli::compress(s, 11); }, out);
+            files, [](std::string_view s) { return brotli::compress(s, 11); }, out, &compressed);
         out.close();
         if (!error.empty() || !out) {
             std::remove(tmp.c_str());
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
         std::size_t total = 0;
         for (const auto& f : files)
             total += f.bytes.size();
+        std::ofstream summary(std::string(argv[2]) + ".summary");
+        summary << "files " << files.size() << "\nbytes " << total << "\ncompressed " << compressed << "\n";
         std::cout << "embed_assets: " << files.size() << " files, " << total << " bytes before compression\n";
     } catch (const std::exception& e) {
         std::cerr << "embed_assets: " << e.what() << "\n";
