@@ -56,6 +56,8 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
+    // Same origin as the test flavour's API, so jsdom's XHR needs no CORS preflight.
+    environmentOptions: { jsdom: { url: 'http://127.0.0.1:47810/' } },
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**'],
     setupFiles: ['./tooling/testSetup.ts'],

@@ -1,0 +1,151 @@
+import axios, { type AxiosError, type AxiosRequestConfig, type InternalAxiosRequestConfig } from 'axios';
+import { z } from 'zod';
+import { env } from '../env';
+import { currentLanguage } from '../i18n';
+import { secureStorage } from '../storage';
+import { unwrapEnvelope } from './envelope';
+import { resolveRequestLanguage, systemLocales } from './language';
+
+declare module 'axios' {
+  interface InternalAxiosRequestConfig {
+    /** Set once a request has been repeated after a token refresh; it is never repeated twice. */
+    zentiaRepeated?: boolean;
+  }
+}
+
+export const REQUEST_TIMEOUT_MS = 15_000;
+
+/** The shared client; screens use the helpers below, downloads and uploads may use it raw. */
+export const apiClient = axios.create({
+  baseURL: env.apiBaseUrl,
+  timeout: REQUEST_TIMEOUT_MS,
+  headers: { Accept: 'application/json', 'Content-Type': 'application/json' },
+  validateStatus: (status) => status >= 200 && status < 300,
+});
+
+// Refreshes go through a client of their own, so they never pass the handlers below.
+const bareClient = axios.create();
+
+type UnauthorizedHandler = () => void | Promise<void>;
+let unauthorizedHandler: UnauthorizedHandler | null = null;
+let refreshInFlight: Promise<string | null> | null = null;
+
+/** Replaces the one function that signs the user out when the session cannot be renewed. */
+export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): void {
+  unauthorizedHandler = handler;
+}
+
+function identityHeaders(): Record<string, string> {
+  return {
+    'X-Client-Platform': env.platform,
+    'X-Client-Version': env.appVersion,
+    'X-Language': resolveRequestLanguage(currentLanguage(), systemLocales()),
+  };
+}
+
+apiClient.interceptors.request.use(async (config) => {
+  for (const [name, value] of Object.entries(identityHeaders())) config.headers.set(name, value);
+  // A caller's own Authorization (another account's token, a signed download) is kept.
+  if (!config.headers.has('Authorization')) {
+    const token = await secureStorage.getAccessToken();
+    if (token) config.headers.set('Authorization', `Bearer ${token}`);
+  }
+  return config;
+});
+
+const refreshAnswer = z.object({
+  success: z.literal(true),
+  data: z.object({ access_token: z.string().min(1), expires_in: z.number() }),
+});
+
+async function refreshAccessToken(): Promise<string | null> {
+  try {
+    const current = await secureStorage.getAccessToken();
+    if (!current) return null;
+    const answer = await bareClient.post(
+      `${env.apiBaseUrl}/auth/refresh`,
+      {},
+      {
+        timeout: REQUEST_TIMEOUT_MS,
+        headers: {
+          Accept: 'application/json',
+          'Content-Type': 'application/json',
+          Authorization: `Bearer ${current}`,
+          ...identityHeaders(),
+        },
+      },
+    );
+    const parsed = refreshAnswer.safeParse(answer.data);
+    if (!parsed.success) return null;
+    const { access_token, expires_in } = parsed.data.data;
+    await secureStorage.setAccessToken(access_token, Date.now() + expires_in * 1000);
+    return access_token;
+  } catch {
+    // Any failure of the refresh means the session cannot be renewed; the caller signs out.
+    return null;
+  }
+}
+
+/** Every caller that needs a refresh while one runs gets the one running. */
+function sharedRefresh(): Promise<string | null> {
+  if (!refreshInFlight) {
+    refreshInFlight = refreshAccessToken().finally(() => {
+      refreshInFlight = null;
+    });
+  }
+  return refreshInFlight;
+}
+
+async function signOut(): Promise<void> {
+  if (!unauthorizedHandler) return;
+  try {
+    await unauthorizedHandler();
+  } catch (cause) {
+    // The request's own error is what the caller must see; keep the handler's visible.
+    console.error('the unauthorized handler failed', cause);
+  }
+}
+
+const isSessionPath = (url: string | undefined) =>
+  url !== undefined && (url.includes('/auth/refresh') || url.includes('/auth/login'));
+
+apiClient.interceptors.response.use(undefined, async (error: unknown) => {
+  if (!axios.isAxiosError(error)) throw error;
+  const config: InternalAxiosRequestConfig | undefined = (error as AxiosError).config;
+  if (error.response?.status !== 401 || !config || config.zentiaRepeated) throw error;
+  // A wrong password must not start a refresh.
+  if (isSessionPath(config.url)) {
+    await signOut();
+    throw error;
+  }
+  config.zentiaRepeated = true;
+  const token = await sharedRefresh();
+  if (token) {
+    config.headers.set('Authorization', `Bearer ${token}`);
+    return apiClient.request(config);
+  }
+  await signOut();
+  throw error;
+});
+
+export type RequestOptions = AxiosRequestConfig;
+
+// Answers are unknown until the caller's record parses them.
+export async function apiGet(path: string, options?: RequestOptions): Promise<unknown> {
+  return unwrapEnvelope((await apiClient.get<unknown>(path, options)).data);
+}
+export async function apiPost(path: string, body?: unknown, options?: RequestOptions): Promise<unknown> {
+  return unwrapEnvelope((await apiClient.post<unknown>(path, body, options)).data);
+}
+export async function apiPut(path: string, body?: unknown, options?: RequestOptions): Promise<unknown> {
+  return unwrapEnvelope((await apiClient.put<unknown>(path, body, options)).data);
+}
+export async function apiPatch(path: string, body?: unknown, options?: RequestOptions): Promise<unknown> {
+  return unwrapEnvelope((await apiClient.patch<unknown>(path, body, options)).data);
+}
+export async function apiDelete(path: string, options?: RequestOptions): Promise<unknown> {
+  return unwrapEnvelope((await apiClient.delete<unknown>(path, options)).data);
+}
+
+/** A failure of the HTTP exchange itself: a non-2xx answer, a time-out or no connection. */
+export const isTransportError = (error: unknown): error is AxiosError => axios.isAxiosError(error);

@@ -1,0 +1,15 @@
+export {
+  apiClient,
+  apiDelete,
+  apiGet,
+  apiPatch,
+  apiPost,
+  apiPut,
+  isTransportError,
+  REQUEST_TIMEOUT_MS,
+  setUnauthorizedHandler,
+  type RequestOptions,
+} from './client';
+export { ApiResponseError, EMPTY_RESPONSE_MESSAGE, unwrapEnvelope, type FieldErrors } from './envelope';
+export { errorText, refusalText, signInErrorText, useErrorText } from './errorText';
+export { resolveRequestLanguage, type RequestLanguage } from './language';
