@@ -11,8 +11,15 @@
 import { Route as rootRouteImport } from './app/__root';
 import { Route as authRouteRouteImport } from './app/(auth)/route';
 import { Route as tabsRouteRouteImport } from './app/(tabs)/route';
+import { Route as ProfileRouteImport } from './app/profile';
+import { Route as authForgotPasswordRouteImport } from './app/(auth)/forgot-password';
 import { Route as authLoginRouteImport } from './app/(auth)/login';
+import { Route as authRegisterRouteImport } from './app/(auth)/register';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
+import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
+import { Route as tabsEventsRouteImport } from './app/(tabs)/events';
+import { Route as tabsMoreRouteImport } from './app/(tabs)/more';
+import { Route as tabsScannerRouteImport } from './app/(tabs)/scanner';
 
 const authRouteRoute = authRouteRouteImport.update({
   id: '/(auth)',
@@ -22,9 +29,24 @@ const tabsRouteRoute = tabsRouteRouteImport.update({
   id: '/(tabs)',
   getParentRoute: () => rootRouteImport,
 } as any);
+const ProfileRoute = ProfileRouteImport.update({
+  id: '/profile',
+  path: '/profile',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const authForgotPasswordRoute = authForgotPasswordRouteImport.update({
+  id: '/forgot-password',
+  path: '/forgot-password',
+  getParentRoute: () => authRouteRoute,
+} as any);
 const authLoginRoute = authLoginRouteImport.update({
   id: '/login',
   path: '/login',
+  getParentRoute: () => authRouteRoute,
+} as any);
+const authRegisterRoute = authRegisterRouteImport.update({
+  id: '/register',
+  path: '/register',
   getParentRoute: () => authRouteRoute,
 } as any);
 const tabsIndexRoute = tabsIndexRouteImport.update({
@@ -32,33 +54,105 @@ const tabsIndexRoute = tabsIndexRouteImport.update({
   path: '/',
   getParentRoute: () => tabsRouteRoute,
 } as any);
+const tabsAnalyticsRoute = tabsAnalyticsRouteImport.update({
+  id: '/analytics',
+  path: '/analytics',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsEventsRoute = tabsEventsRouteImport.update({
+  id: '/events',
+  path: '/events',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsMoreRoute = tabsMoreRouteImport.update({
+  id: '/more',
+  path: '/more',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsScannerRoute = tabsScannerRouteImport.update({
+  id: '/scanner',
+  path: '/scanner',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
 
 export interface FileRoutesByFullPath {
   '/': typeof tabsIndexRoute;
+  '/profile': typeof ProfileRoute;
+  '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
+  '/register': typeof authRegisterRoute;
+  '/analytics': typeof tabsAnalyticsRoute;
+  '/events': typeof tabsEventsRoute;
+  '/more': typeof tabsMoreRoute;
+  '/scanner': typeof tabsScannerRoute;
 }
 export interface FileRoutesByTo {
   '/': typeof tabsIndexRoute;
+  '/profile': typeof ProfileRoute;
+  '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
+  '/register': typeof authRegisterRoute;
+  '/analytics': typeof tabsAnalyticsRoute;
+  '/events': typeof tabsEventsRoute;
+  '/more': typeof tabsMoreRoute;
+  '/scanner': typeof tabsScannerRoute;
 }
 export interface FileRoutesById {
   __root__: typeof rootRouteImport;
   '/(auth)': typeof authRouteRouteWithChildren;
   '/(tabs)': typeof tabsRouteRouteWithChildren;
+  '/profile': typeof ProfileRoute;
+  '/(auth)/forgot-password': typeof authForgotPasswordRoute;
   '/(auth)/login': typeof authLoginRoute;
+  '/(auth)/register': typeof authRegisterRoute;
+  '/(tabs)/analytics': typeof tabsAnalyticsRoute;
+  '/(tabs)/events': typeof tabsEventsRoute;
+  '/(tabs)/more': typeof tabsMoreRoute;
+  '/(tabs)/scanner': typeof tabsScannerRoute;
   '/(tabs)/': typeof tabsIndexRoute;
 }
 export interface FileRouteTypes {
   fileRoutesByFullPath: FileRoutesByFullPath;
-  fullPaths: '/' | '/login';
+  fullPaths:
+    | '/'
+    | '/profile'
+    | '/forgot-password'
+    | '/login'
+    | '/register'
+    | '/analytics'
+    | '/events'
+    | '/more'
+    | '/scanner';
   fileRoutesByTo: FileRoutesByTo;
-  to: '/' | '/login';
-  id: '__root__' | '/(auth)' | '/(tabs)' | '/(auth)/login' | '/(tabs)/';
+  to:
+    | '/'
+    | '/profile'
+    | '/forgot-password'
+    | '/login'
+    | '/register'
+    | '/analytics'
+    | '/events'
+    | '/more'
+    | '/scanner';
+  id:
+    | '__root__'
+    | '/(auth)'
+    | '/(tabs)'
+    | '/profile'
+    | '/(auth)/forgot-password'
+    | '/(auth)/login'
+    | '/(auth)/register'
+    | '/(tabs)/analytics'
+    | '/(tabs)/events'
+    | '/(tabs)/more'
+    | '/(tabs)/scanner'
+    | '/(tabs)/';
   fileRoutesById: FileRoutesById;
 }
 export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
+  ProfileRoute: typeof ProfileRoute;
 }
 
 declare module '@tanstack/react-router' {
@@ -77,11 +171,32 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsRouteRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/profile': {
+      id: '/profile';
+      path: '/profile';
+      fullPath: '/profile';
+      preLoaderRoute: typeof ProfileRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(auth)/forgot-password': {
+      id: '/(auth)/forgot-password';
+      path: '/forgot-password';
+      fullPath: '/forgot-password';
+      preLoaderRoute: typeof authForgotPasswordRouteImport;
+      parentRoute: typeof authRouteRoute;
+    };
     '/(auth)/login': {
       id: '/(auth)/login';
       path: '/login';
       fullPath: '/login';
       preLoaderRoute: typeof authLoginRouteImport;
+      parentRoute: typeof authRouteRoute;
+    };
+    '/(auth)/register': {
+      id: '/(auth)/register';
+      path: '/register';
+      fullPath: '/register';
+      preLoaderRoute: typeof authRegisterRouteImport;
       parentRoute: typeof authRouteRoute;
     };
     '/(tabs)/': {
@@ -91,15 +206,47 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsIndexRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
+    '/(tabs)/analytics': {
+      id: '/(tabs)/analytics';
+      path: '/analytics';
+      fullPath: '/analytics';
+      preLoaderRoute: typeof tabsAnalyticsRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/events': {
+      id: '/(tabs)/events';
+      path: '/events';
+      fullPath: '/events';
+      preLoaderRoute: typeof tabsEventsRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/more': {
+      id: '/(tabs)/more';
+      path: '/more';
+      fullPath: '/more';
+      preLoaderRoute: typeof tabsMoreRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/scanner': {
+      id: '/(tabs)/scanner';
+      path: '/scanner';
+      fullPath: '/scanner';
+      preLoaderRoute: typeof tabsScannerRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
   }
 }
 
 interface authRouteRouteChildren {
+  authForgotPasswordRoute: typeof authForgotPasswordRoute;
   authLoginRoute: typeof authLoginRoute;
+  authRegisterRoute: typeof authRegisterRoute;
 }
 
 const authRouteRouteChildren: authRouteRouteChildren = {
+  authForgotPasswordRoute: authForgotPasswordRoute,
   authLoginRoute: authLoginRoute,
+  authRegisterRoute: authRegisterRoute,
 };
 
 const authRouteRouteWithChildren = authRouteRoute._addFileChildren(
@@ -107,10 +254,18 @@ const authRouteRouteWithChildren = authRouteRoute._addFileChildren(
 );
 
 interface tabsRouteRouteChildren {
+  tabsAnalyticsRoute: typeof tabsAnalyticsRoute;
+  tabsEventsRoute: typeof tabsEventsRoute;
+  tabsMoreRoute: typeof tabsMoreRoute;
+  tabsScannerRoute: typeof tabsScannerRoute;
   tabsIndexRoute: typeof tabsIndexRoute;
 }
 
 const tabsRouteRouteChildren: tabsRouteRouteChildren = {
+  tabsAnalyticsRoute: tabsAnalyticsRoute,
+  tabsEventsRoute: tabsEventsRoute,
+  tabsMoreRoute: tabsMoreRoute,
+  tabsScannerRoute: tabsScannerRoute,
   tabsIndexRoute: tabsIndexRoute,
 };
 
@@ -121,6 +276,7 @@ const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
 const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
+  ProfileRoute: ProfileRoute,
 };
 export const routeTree = rootRouteImport
   ._addFileChildren(rootRouteChildren)

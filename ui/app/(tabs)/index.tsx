@@ -1,3 +1,8 @@
 import { createFileRoute } from '@tanstack/react-router';
+import { ScreenPlaceholder } from '../../core/layout';
 
-export const Route = createFileRoute('/(tabs)/')({ component: () => <div>home</div> });
+function HomeScreen() {
+  return <ScreenPlaceholder titleKey="tabs.overview" />;
+}
+
+export const Route = createFileRoute('/(tabs)/')({ component: HomeScreen });

@@ -1,3 +1,12 @@
 import { createFileRoute, Outlet } from '@tanstack/react-router';
+import { MainLayout } from '../../core/layout';
 
-export const Route = createFileRoute('/(tabs)')({ component: () => <div>tabs<Outlet /></div> });
+function TabsLayout() {
+  return (
+    <MainLayout>
+      <Outlet />
+    </MainLayout>
+  );
+}
+
+export const Route = createFileRoute('/(tabs)')({ component: TabsLayout });

@@ -4,7 +4,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { env } from '../env';
 import { i18n } from '../i18n';
 import { secureStorage } from '../storage';
-import { apiDelete, apiGet, apiPatch, apiPost, apiPut, setUnauthorizedHandler } from './client';
+import { apiDelete, apiGet, apiPatch, apiPost, apiPut } from './client';
+import { setUnauthorizedHandler } from './unauthorized';
 import { ApiResponseError } from './envelope';
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;

@@ -1,10 +1,11 @@
 import axios, { type AxiosError, type AxiosRequestConfig, type InternalAxiosRequestConfig } from 'axios';
-import { z } from 'zod';
+import * as z from 'zod/mini';
 import { env } from '../env';
 import { currentLanguage } from '../i18n';
 import { secureStorage } from '../storage';
 import { unwrapEnvelope } from './envelope';
 import { resolveRequestLanguage, systemLocales } from './language';
+import { runUnauthorizedHandler } from './unauthorized';
 
 declare module 'axios' {
   interface InternalAxiosRequestConfig {
@@ -26,14 +27,7 @@ export const apiClient = axios.create({
 // Refreshes go through a client of their own, so they never pass the handlers below.
 const bareClient = axios.create();
 
-type UnauthorizedHandler = () => void | Promise<void>;
-let unauthorizedHandler: UnauthorizedHandler | null = null;
 let refreshInFlight: Promise<string | null> | null = null;
-
-/** Replaces the one function that signs the user out when the session cannot be renewed. */
-export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): void {
-  unauthorizedHandler = handler;
-}
 
 function identityHeaders(): Record<string, string> {
   return {
@@ -55,7 +49,7 @@ apiClient.interceptors.request.use(async (config) => {
 
 const refreshAnswer = z.object({
   success: z.literal(true),
-  data: z.object({ access_token: z.string().min(1), expires_in: z.number() }),
+  data: z.object({ access_token: z.string().check(z.minLength(1)), expires_in: z.number() }),
 });
 
 async function refreshAccessToken(): Promise<string | null> {
@@ -96,16 +90,6 @@ function sharedRefresh(): Promise<string | null> {
   return refreshInFlight;
 }
 
-async function signOut(): Promise<void> {
-  if (!unauthorizedHandler) return;
-  try {
-    await unauthorizedHandler();
-  } catch (cause) {
-    // The request's own error is what the caller must see; keep the handler's visible.
-    console.error('the unauthorized handler failed', cause);
-  }
-}
-
 const isSessionPath = (url: string | undefined) =>
   url !== undefined && (url.includes('/auth/refresh') || url.includes('/auth/login'));
 
@@ -115,7 +99,7 @@ apiClient.interceptors.response.use(undefined, async (error: unknown) => {
   if (error.response?.status !== 401 || !config || config.zentiaRepeated) throw error;
   // A wrong password must not start a refresh.
   if (isSessionPath(config.url)) {
-    await signOut();
+    await runUnauthorizedHandler();
     throw error;
   }
   config.zentiaRepeated = true;
@@ -124,7 +108,7 @@ apiClient.interceptors.response.use(undefined, async (error: unknown) => {
     config.headers.set('Authorization', `Bearer ${token}`);
     return apiClient.request(config);
   }
-  await signOut();
+  await runUnauthorizedHandler();
   throw error;
 });
 

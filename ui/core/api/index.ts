@@ -7,9 +7,9 @@ export {
   apiPut,
   isTransportError,
   REQUEST_TIMEOUT_MS,
-  setUnauthorizedHandler,
   type RequestOptions,
 } from './client';
 export { ApiResponseError, EMPTY_RESPONSE_MESSAGE, unwrapEnvelope, type FieldErrors } from './envelope';
 export { errorText, refusalText, signInErrorText, useErrorText } from './errorText';
 export { resolveRequestLanguage, type RequestLanguage } from './language';
+export { setUnauthorizedHandler, type UnauthorizedHandler } from './unauthorized';

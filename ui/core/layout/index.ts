@@ -1,0 +1,7 @@
+export { BrandMark, type BrandMarkProps } from './BrandMark';
+export { Icon, type IconName } from './Icon';
+export { MainLayout } from './MainLayout';
+export { avatarInitials, isFullWidthPath, isNavItemActive, NAV_ITEMS } from './navItems';
+export { FullScreenSpinner } from './Spinner';
+export { DESKTOP_BREAKPOINT, SPLIT_BREAKPOINT, useResponsiveLayout, type ResponsiveLayout } from './useResponsiveLayout';
+export { ScreenPlaceholder } from './ScreenPlaceholder';

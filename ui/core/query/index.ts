@@ -1,0 +1,2 @@
+export { createQueryClient, queryClient } from './queryClient';
+export { QueryProvider } from './QueryProvider';
