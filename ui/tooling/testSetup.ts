@@ -6,3 +6,6 @@ afterEach(() => {
   cleanup();
   window.localStorage.clear();
 });
+
+// jsdom has no scrolling; the router restores scroll positions on navigation.
+window.scrollTo = () => {};

@@ -1,0 +1,21 @@
+import { createMemoryHistory, createRouter, RouterProvider } from '@tanstack/react-router';
+import { act, render } from '@testing-library/react';
+import '../core/i18n';
+import { routeTree } from '../routeTree.gen';
+
+/** Sets the window size the layout hooks read and tells them about it. */
+export function setWindowWidth(width: number, height = 800): void {
+  Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });
+  Object.defineProperty(window, 'innerHeight', { configurable: true, value: height });
+  window.dispatchEvent(new Event('resize'));
+}
+
+/** Renders the whole app, route tree and gate included, starting at `path`. */
+export async function renderApp(path: string) {
+  const router = createRouter({ routeTree, history: createMemoryHistory({ initialEntries: [path] }) });
+  let view!: ReturnType<typeof render>;
+  await act(async () => {
+    view = render(<RouterProvider router={router} />);
+  });
+  return { router, ...view };
+}
