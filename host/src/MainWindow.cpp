@@ -1,12 +1,15 @@
 #include "MainWindow.h"
 
 #include "AppConfig.h"
+#include "AppPage.h"
+#include "Bridge.h"
+#include "UrlRules.h"
 
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 #include <QWebEngineView>
 
-MainWindow::MainWindow(QWebEngineProfile* profile, const QUrl& start, QWidget* parent)
+MainWindow::MainWindow(QWebEngineProfile* profile, const QUrl& start, Opener& opener, BridgeServices services,
+                       QWidget* parent)
     : QWidget(parent)
     , m_view(new QWebEngineView(this))
 {
@@ -19,7 +22,12 @@ MainWindow::MainWindow(QWebEngineProfile* profile, const QUrl& start, QWidget* p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    m_view->setPage(new QWebEnginePage(profile, m_view));
+    // The app's origin is where the window starts: the embedded assets, or the dev server in
+    // development builds.
+    const QString appOrigin = originOf(start);
+    auto* page = new AppPage(profile, appOrigin, opener, m_view);
+    m_bridge = new Bridge(page, appOrigin, std::move(services), page);
+    m_view->setPage(page);
     m_view->setUrl(start);
     m_view->setFocus();
 }

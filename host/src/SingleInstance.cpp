@@ -18,9 +18,16 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    close();
+}
+
+void SingleInstance::close()
+{
     if (m_server) {
         m_server->close(); // removes the socket file
         QLocalServer::removeServer(m_path);
+        delete m_server;
+        m_server = nullptr;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     Role listen();
     Role acquire(const Launch& self); // probe, then listen when nobody runs
     Role role() const { return m_role; }
+    // Stops listening and removes the socket (also done on destruction).
+    void close();
     QString socketPath() const { return m_path; }
 
     // Every launch reported by later instances, oldest first (deep links arrive this way).

@@ -2,8 +2,12 @@
 #include "AppConfig.h"
 #include "AppContext.h"
 #include "AppSchemeHandler.h"
+#include "Bridge.h"
+#include "DeepLinks.h"
+#include "Downloads.h"
 #include "LaunchMessage.h"
 #include "MainWindow.h"
+#include "Opener.h"
 #include "QuitOnSignal.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
@@ -11,7 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QJsonArray>
 #include <QPixmap>
+#include <QProcess>
 #include <QWebEngineProfile>
 
 #include <cstdio>
@@ -37,6 +43,17 @@ void configureDevTools()
         qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
 #else
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+#endif
+}
+
+// Test builds record the URLs they would open (one per line) in the file this variable names,
+// instead of starting a browser; other builds ignore it.
+QString openerRecordFile()
+{
+#ifdef ZENTIA_TEST_BUILD
+    return QString::fromLocal8Bit(qgetenv("ZENTIA_OPENER_RECORD"));
+#else
+    return {};
 #endif
 }
 
@@ -99,15 +116,42 @@ int main(int argc, char** argv)
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
+    // The native services, in the order they are registered: single instance (above), update
+    // (a placeholder inside the bridge for now), process, URL opener, deep links.
+    bool restartRequested = false;
+    BridgeServices services;
+    services.exit = [](int code) { QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection); };
+    services.restart = [&restartRequested] {
+        restartRequested = true;
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    };
+    Opener opener(openerRecordFile());
+    services.opener = &opener;
+    DeepLinks deepLinks(args);
+    services.deepLinks = &deepLinks;
+    QObject::connect(&singleInstance, &SingleInstance::launched, &deepLinks, &DeepLinks::takeLaunch);
+    Downloads downloads(profile);
+
     QuitOnSignal quitOnSignal;
     int status = 0;
     {
-        auto window = std::make_unique<MainWindow>(profile, startUrl());
+        auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
+        QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
+            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent), QJsonArray::fromStringList(urls));
+        });
         window->show();
         status = QApplication::exec();
     }
     // Deleting the profile after its pages shuts the storage backend down in order, which
     // writes pending origin storage to disk.
     delete profile;
+    if (restartRequested) {
+        // The socket must be gone first, or the new process would hand over to this one.
+        singleInstance.close();
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
+            std::fprintf(stderr, "zentia: could not start the application again\n");
+            return kExitFatal;
+        }
+    }
     return status;
 }

@@ -1,0 +1,39 @@
+#include "UrlRules.h"
+
+#include "AppConfig.h"
+
+QString originOf(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return {};
+    QString origin = url.scheme().toLower() + QStringLiteral("://") + url.host().toLower();
+    if (url.port() != -1)
+        origin += QLatin1Char(':') + QString::number(url.port());
+    return origin;
+}
+
+bool isOpenableUrl(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel") || scheme == QLatin1String("sms"))
+        return !url.path().isEmpty() || url.hasQuery();
+    return false;
+}
+
+MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString& appOrigin)
+{
+    if (!appOrigin.isEmpty() && originOf(target) == appOrigin)
+        return MainFrameNavigation::Stay;
+    return isOpenableUrl(target) ? MainFrameNavigation::OpenExternally : MainFrameNavigation::Refuse;
+}
+
+bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin, const QString& appOrigin,
+                         PagePermission permission)
+{
+    return permission == PagePermission::VideoCapture && windowLabel == QLatin1String(appconfig::kWindowLabel)
+           && !appOrigin.isEmpty() && originOf(securityOrigin) == appOrigin;
+}

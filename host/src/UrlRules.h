@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// "scheme://host[:port]" for URLs that have a host; empty (matches nothing) otherwise, so
+// data:, file:, about: and other opaque origins are never taken for the app's origin.
+QString originOf(const QUrl& url);
+
+// Whether the URL opener may hand this URL to the system: web addresses with a host, and
+// mail, phone and SMS links. Local paths and every other scheme are refused.
+bool isOpenableUrl(const QUrl& url);
+
+// What happens when the main frame is about to load a URL.
+enum class MainFrameNavigation {
+    Stay,           // the app's own origin: load it
+    OpenExternally, // hand it to the system's handler, the page stays where it is
+    Refuse,         // neither: do nothing
+};
+MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString& appOrigin);
+
+// Camera access: only video capture, only the app's origin, only in the window `main`.
+enum class PagePermission { VideoCapture, Other };
+bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin, const QString& appOrigin,
+                         PagePermission permission);

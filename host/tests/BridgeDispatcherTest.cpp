@@ -1,0 +1,209 @@
+#include "BridgeDispatcher.h"
+#include "DeepLinks.h"
+#include "Opener.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kApp = QStringLiteral("zentia-app://app");
+const InvokeOrigin kAppPage{QStringLiteral("main"), QUrl(QStringLiteral("zentia-app://app/events"))};
+
+class BridgeDispatcherTest : public testing::Test {
+protected:
+    BridgeDispatcherTest()
+        : m_opener(m_dir.filePath("opened.txt"))
+        , m_links({"--flag", "zentia://auth/apple?state=start"})
+        , m_dispatcher(kApp, services(), [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
+    {
+    }
+
+    BridgeServices services()
+    {
+        BridgeServices s;
+        s.opener = &m_opener;
+        s.deepLinks = &m_links;
+        s.exit = [this](int code) { m_exitCode = code; };
+        s.restart = [this] { m_restarted = true; };
+        return s;
+    }
+
+    // Invokes and returns the reply.
+    QJsonObject invoke(const QString& cmd, const QJsonObject& args = {}, const InvokeOrigin& origin = kAppPage,
+                       const QString& doc = QStringLiteral("doc-1"))
+    {
+        m_sent.clear();
+        const int id = ++m_nextId;
+        m_dispatcher.handle(origin, QString::fromUtf8(QJsonDocument(QJsonObject{{"doc", doc}, {"kind", "invoke"}, {"id", id}, {"cmd", cmd}, {"args", args}})
+                                                          .toJson(QJsonDocument::Compact)));
+        for (const QJsonObject& m : m_sent)
+            if (m.value("kind") == "reply" && m.value("id").toInt() == id)
+                return m;
+        return {};
+    }
+
+    QStringList opened() const
+    {
+        QFile f(m_dir.filePath("opened.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_dir;
+    Opener m_opener;
+    DeepLinks m_links;
+    QList<QJsonObject> m_sent;
+    BridgeDispatcher m_dispatcher;
+    int m_nextId = 0;
+    std::optional<int> m_exitCode;
+    bool m_restarted = false;
+};
+
+TEST_F(BridgeDispatcherTest, OpensAllowedUrlsAndRefusesLocalOnes)
+{
+    const QJsonObject ok = invoke("opener.open_url", {{"url", "https://zentia.example/e/1"}});
+    EXPECT_TRUE(ok.value("ok").toBool());
+    EXPECT_EQ(ok.value("doc"), "doc-1");
+
+    const QJsonObject local = invoke("opener.open_url", {{"url", "file:///etc/passwd"}});
+    EXPECT_FALSE(local.value("ok").toBool());
+    EXPECT_EQ(local.value("code"), "permission_denied");
+
+    const QJsonObject noUrl = invoke("opener.open_url", {});
+    EXPECT_EQ(noUrl.value("code"), "invalid_args");
+
+    const QJsonObject withApp = invoke("opener.open_url", {{"url", "https://a.example/"}, {"with", "firefox"}});
+    EXPECT_FALSE(withApp.value("ok").toBool());
+
+    EXPECT_EQ(opened(), QStringList{"https://zentia.example/e/1"});
+}
+
+TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRunningIt)
+{
+    struct Case {
+        const char* name;
+        InvokeOrigin origin;
+        const char* command;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"foreign page", {"main", QUrl("https://evil.example/")}, "opener.open_url", "permission_denied"},
+        {"foreign frame origin", {"main", QUrl("data:text/html,x")}, "opener.open_url", "permission_denied"},
+        {"other window", {"other", QUrl("zentia-app://app/")}, "opener.open_url", "permission_denied"},
+        {"open path", kAppPage, "opener.open_path", "permission_denied"},
+        {"register scheme", kAppPage, "deep_link.register", "permission_denied"},
+        {"unknown", kAppPage, "shell.execute", "unknown_command"},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject reply = invoke(c.command, {{"url", "https://zentia.example/"}, {"path", "/tmp"}}, c.origin);
+        EXPECT_FALSE(reply.value("ok").toBool()) << c.name;
+        EXPECT_EQ(reply.value("code").toString(), c.code) << c.name;
+        EXPECT_FALSE(reply.value("message").toString().isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(BridgeDispatcherTest, MalformedMessagesGetNoAnswer)
+{
+    for (const char* text : {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","cmd":"update.check"})", R"({"doc":"d","kind":"other","id":1})",
+                             R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})"}) {
+        m_sent.clear();
+        m_dispatcher.handle(kAppPage, text);
+        EXPECT_TRUE(m_sent.isEmpty()) << text;
+    }
+}
+
+TEST_F(BridgeDispatcherTest, EventsReachTheirListenersUntilUnlistened)
+{
+    const int a = invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 7}}).value("data").toInt();
+    invoke("event.listen", {{"event", "other"}, {"target", "any"}, {"handler", 8}});
+    ASSERT_EQ(m_dispatcher.listenerCount(), 2);
+
+    m_sent.clear();
+    m_dispatcher.emitEvent("deep-link://new-url", QJsonArray{"zentia://auth/apple?state=x"});
+    ASSERT_EQ(m_sent.size(), 1);
+    EXPECT_EQ(m_sent[0].value("kind"), "callback");
+    EXPECT_EQ(m_sent[0].value("callback").toInt(), 7);
+    const QJsonObject payload = m_sent[0].value("payload").toObject();
+    EXPECT_EQ(payload.value("event"), "deep-link://new-url");
+    EXPECT_EQ(payload.value("id").toInt(), a);
+    EXPECT_EQ(payload.value("payload").toArray().first(), "zentia://auth/apple?state=x");
+
+    EXPECT_TRUE(invoke("event.unlisten", {{"event", "deep-link://new-url"}, {"eventId", a}}).value("ok").toBool());
+    m_sent.clear();
+    m_dispatcher.emitEvent("deep-link://new-url", QJsonArray{});
+    EXPECT_TRUE(m_sent.isEmpty());
+
+    // A page-side emit_to reaches only listeners of that target (or of any target).
+    invoke("event.listen", {{"event", "ping"}, {"target", "main"}, {"handler", 9}});
+    invoke("event.listen", {{"event", "ping"}, {"target", "elsewhere"}, {"handler", 10}});
+    const QJsonObject emitted = invoke("event.emit_to", {{"target", "main"}, {"event", "ping"}, {"payload", 1}});
+    EXPECT_TRUE(emitted.value("ok").toBool());
+    int delivered = 0;
+    for (const QJsonObject& m : m_sent)
+        if (m.value("kind") == "callback") {
+            ++delivered;
+            EXPECT_EQ(m.value("callback").toInt(), 9);
+        }
+    EXPECT_EQ(delivered, 1);
+
+    EXPECT_EQ(invoke("event.listen", {{"event", "bad name!"}, {"handler", 1}}).value("code"), "invalid_args");
+}
+
+TEST_F(BridgeDispatcherTest, ANewDocumentStartsWithoutTheOldListeners)
+{
+    invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 1}});
+    EXPECT_EQ(m_dispatcher.listenerCount(), 1);
+    const QJsonObject reply = invoke("update.check", {}, kAppPage, "doc-2");
+    EXPECT_EQ(reply.value("doc"), "doc-2");
+    EXPECT_EQ(m_dispatcher.listenerCount(), 0);
+}
+
+TEST_F(BridgeDispatcherTest, ServicesAnswerAsTheUiExpects)
+{
+    const QJsonObject check = invoke("update.check", {{"headers", QJsonArray{QJsonArray{"X-Install-Id", "abc"}}}});
+    EXPECT_TRUE(check.value("ok").toBool());
+    EXPECT_TRUE(check.value("data").isNull());
+
+    const QJsonObject install = invoke("update.download_and_install", {{"rid", 5}, {"onEvent", 3}});
+    EXPECT_FALSE(install.value("ok").toBool());
+    EXPECT_TRUE(install.value("message").toString().contains("5"));
+
+    EXPECT_EQ(invoke("deep_link.get_current").value("data").toArray(), QJsonArray{"zentia://auth/apple?state=start"});
+
+    const int rid = m_dispatcher.addResource(std::make_shared<int>(1), "test");
+    EXPECT_TRUE(invoke("resources.close", {{"rid", rid}}).value("ok").toBool());
+    EXPECT_FALSE(invoke("resources.close", {{"rid", rid}}).value("ok").toBool());
+
+    EXPECT_TRUE(invoke("process.exit", {{"code", 3}}).value("ok").toBool());
+    EXPECT_EQ(m_exitCode, 3);
+    EXPECT_EQ(invoke("process.exit", {}).value("code"), "invalid_args");
+    EXPECT_TRUE(invoke("process.restart").value("ok").toBool());
+    EXPECT_TRUE(m_restarted);
+}
+
+TEST(DeepLinksTest, OnlyZentiaUrlsAreTakenFromALaunch)
+{
+    EXPECT_EQ(deepLinksIn({"--x", "zentia://auth/apple?state=x", "https://a.example/", "zentia:nohost", "ZENTIA://Auth",
+                           "/tmp/file", "zentia://a b"}),
+              (QStringList{"zentia://auth/apple?state=x", "ZENTIA://Auth"}));
+    DeepLinks links({});
+    QStringList got;
+    QObject::connect(&links, &DeepLinks::received, [&](const QStringList& urls) { got = urls; });
+    links.takeLaunch({"/", {"zentia://auth/apple?state=y", "zentia://b"}});
+    EXPECT_EQ(got, (QStringList{"zentia://auth/apple?state=y", "zentia://b"}));
+    got.clear();
+    links.takeLaunch({"/", {"--no-links"}});
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_TRUE(links.current().isEmpty());
+}
+
+} // namespace
