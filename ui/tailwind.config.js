@@ -3,6 +3,8 @@ export default {
   content: ['./index.html', './main.tsx', './app/**/*.{ts,tsx}', './core/**/*.{ts,tsx}', './events/**/*.{ts,tsx}', './checkin/**/*.{ts,tsx}', './sales/**/*.{ts,tsx}', './admin/**/*.{ts,tsx}'],
   theme: {
     extend: {
+      // The window widths where the sidebar appears and where lists show their detail beside them.
+      screens: { desktop: '1024px', split: '1180px' },
       colors: {
         primary: { DEFAULT: '#185FA5', tint: '#E6F0FA' },
         ink: { DEFAULT: '#1B1A17', secondary: '#6B6A65', tertiary: '#9C9A93' },

@@ -3,7 +3,7 @@ import { ScreenPlaceholder } from '../core/layout';
 
 function ProfileScreen() {
   return (
-    <div className="h-full w-full flex-1 overflow-y-auto px-6">
+    <div className="h-full w-full flex-1 overflow-y-auto">
       <ScreenPlaceholder titleKey="more.profile" />
     </div>
   );

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 export function ScreenPlaceholder({ titleKey }: { titleKey: string }) {
   const { t } = useTranslation();
   return (
-    <section className="py-8">
+    <section className="px-6 py-8">
       <h1 className="text-2xl font-bold text-ink">{t(titleKey)}</h1>
     </section>
   );
