@@ -39,7 +39,7 @@ export default tseslint.config(
     },
   },
   {
-    files: ['tooling/**/*.ts', 'vite.config.ts', '*.config.js'],
+    files: ['tooling/**/*.{ts,mjs}', 'vite.config.ts', '*.config.js'],
     languageOptions: { globals: { ...globals.node } },
   },
 );
