@@ -5,6 +5,7 @@ import { tanstackRouter } from '@tanstack/router-plugin/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { resolveBuildEnv } from './tooling/buildEnv.ts';
+import { routerOptions } from './tooling/routerOptions.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pkg = JSON.parse(readFileSync(path.join(here, 'package.json'), 'utf8')) as { version?: string };
@@ -24,14 +25,7 @@ export default defineConfig({
     ...(isVitest
       ? []
       : [
-          tanstackRouter({
-            target: 'react',
-            routesDirectory: path.join(here, 'app'),
-            generatedRouteTree: path.join(here, 'routeTree.gen.ts'),
-            autoCodeSplitting: true,
-            quoteStyle: 'single',
-            semicolons: true,
-          }),
+          tanstackRouter(routerOptions),
         ]),
     react(),
   ],

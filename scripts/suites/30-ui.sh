@@ -16,7 +16,7 @@ log "ui: eslint"
 if npx --no-install eslint --max-warnings 0 .; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 log "ui: tsc --noEmit"
-if npx --no-install tsc --noEmit -p tsconfig.json; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+if node tooling/generate-routes.mjs && npx --no-install tsc --noEmit -p tsconfig.json; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 log "ui: vitest"
 report="$(mktemp)"
