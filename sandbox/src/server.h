@@ -12,7 +12,7 @@
 
 class SandboxServer {
  public:
-  explicit SandboxServer(AppContext app, std::size_t workerThreads = 8);
+  explicit SandboxServer(AppContext app, std::size_t workerThreads = 16);
 
   // Binds to address:port (port 0 picks a free one); returns the bound port. Connections
   // made after this call wait in the listen queue until run() serves them.

@@ -3,7 +3,7 @@
 #include "embedded.h"
 #include "migrations.h"
 
-Service::Service(const ServiceSetup& setup, const Clock& clock) : m_config(setup.config), m_pool(setup.dbPath, 8) {
+Service::Service(const ServiceSetup& setup, const Clock& clock) : m_config(setup.config), m_pool(setup.dbPath, 16) {
   initCrypto();
   {
     auto db = m_pool.lease();
