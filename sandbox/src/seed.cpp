@@ -53,7 +53,7 @@ std::string uuidFor(std::uint64_t organizerId, std::uint64_t n) {
   return a.substr(0, 8) + "-" + a.substr(8, 4) + "-4" + a.substr(13, 3) + "-a" + b.substr(1, 3) + "-" + b.substr(4, 12);
 }
 
-struct CategorySpec {
+struct CategoryPlan {
   const char* key;
   const char* name;
   std::optional<double> price;  // nullopt: free
@@ -62,13 +62,13 @@ struct CategorySpec {
   bool system;
 };
 
-struct EventSpec {
+struct EventPlan {
   const char* name;
   bool published;
   bool archived;
   const char* format;
   std::vector<std::pair<std::int64_t, std::int64_t>> dates;  // start and length, seconds from the anchor
-  std::vector<CategorySpec> categories;
+  std::vector<CategoryPlan> categories;
   std::int64_t tickets;
   int checkedInPercent;  // of tickets with a paid order or none
   int withoutOrderPercent;
@@ -110,28 +110,28 @@ class DemoWriter {
     createBuyers(48);
   }
 
-  void addEvent(const EventSpec& spec, std::int64_t anchor, Rng& rng) {
+  void addEvent(const EventPlan& plan, std::int64_t anchor, Rng& rng) {
     ++m_events;
     json venue = nullptr;
-    if (std::string(spec.format) == "offline")
-      venue = {{"place_id", nullptr},        {"name", spec.place},        {"formatted_address", std::string(spec.place) + ", Belgrade, Serbia"},
-               {"address_line", spec.place}, {"city", "Belgrade"},        {"region", "Belgrade"},
+    if (std::string(plan.format) == "offline")
+      venue = {{"place_id", nullptr},        {"name", plan.place},        {"formatted_address", std::string(plan.place) + ", Belgrade, Serbia"},
+               {"address_line", plan.place}, {"city", "Belgrade"},        {"region", "Belgrade"},
                {"postal_code", "11000"},     {"country", "Serbia"},       {"country_code", "rs"},
                {"lat", 44.8176},             {"lng", 20.4569},            {"map_provider", "osm"},
                {"meeting_point_note", nullptr}};
     json contacts{{"email", "hello@zentia.test"}, {"phone", "+381601234567"}, {"website", "https://zentia.test"},
                   {"telegram", nullptr}, {"instagram", nullptr}, {"phone_viber", false}, {"phone_whatsapp", true}};
     json checkout{{"full_name", "required"}, {"phone", "optional"}, {"telegram_username", "off"}};
-    auto firstPrice = spec.categories.front().price.value_or(0);
+    auto firstPrice = plan.categories.front().price.value_or(0);
     std::string slug;
-    for (const char* c = spec.name; *c; ++c) slug += std::isalnum(static_cast<unsigned char>(*c)) ? std::tolower(*c) : '-';
+    for (const char* c = plan.name; *c; ++c) slug += std::isalnum(static_cast<unsigned char>(*c)) ? std::tolower(*c) : '-';
     m_event.reset();
     m_event
-        .with(uuidFor(m_org, m_events), m_org, spec.name, spec.published,
-              spec.archived ? std::optional<std::int64_t>(anchor - 86400) : std::nullopt, spec.format, spec.currencyId,
+        .with(uuidFor(m_org, m_events), m_org, plan.name, plan.published,
+              plan.archived ? std::optional<std::int64_t>(anchor - 86400) : std::nullopt, plan.format, plan.currencyId,
               static_cast<std::int64_t>(firstPrice * 100), nullptr, contacts.dump(), checkout.dump(),
               venue.is_null() ? std::optional<std::string>() : std::optional<std::string>(venue.dump()),
-              venue.is_null() ? std::optional<std::string>() : std::optional<std::string>(spec.place),
+              venue.is_null() ? std::optional<std::string>() : std::optional<std::string>(plan.place),
               venue.is_null() ? std::optional<std::string>() : std::optional<std::string>("Belgrade"), slug,
               m_now - 30 * 86400, m_now)
         .run();
@@ -142,14 +142,14 @@ class DemoWriter {
     }
 
     std::vector<std::int64_t> dateIds;
-    for (const auto& [start, length] : spec.dates) {
+    for (const auto& [start, length] : plan.dates) {
       m_date.reset();
       m_date.with(eventId, nullptr, anchor + start, anchor + start + length, nullptr).run();
       dateIds.push_back(m_db.lastInsertId());
     }
     std::vector<std::int64_t> categoryIds;
     int sort = 0;
-    for (const auto& c : spec.categories) {
+    for (const auto& c : plan.categories) {
       m_category.reset();
       m_category.with(eventId, c.key, c.name, c.price, c.quantity, c.color, c.system, sort++).run();
       categoryIds.push_back(m_db.lastInsertId());
@@ -157,20 +157,20 @@ class DemoWriter {
 
     std::int64_t made = 0;
     std::uint64_t codeIndex = 0;
-    while (made < spec.tickets) {
+    while (made < plan.tickets) {
       auto dateIdx = rng.below(static_cast<int>(dateIds.size()));
       auto catIdx = rng.below(static_cast<int>(categoryIds.size()));
-      const auto& cat = spec.categories[static_cast<std::size_t>(catIdx)];
+      const auto& cat = plan.categories[static_cast<std::size_t>(catIdx)];
       auto price = cat.price.value_or(0);
       auto createdAt = m_now - 20 * 86400 + rng.below(20 * 86400);
-      bool withoutOrder = rng.below(100) < spec.withoutOrderPercent;
+      bool withoutOrder = rng.below(100) < plan.withoutOrderPercent;
       if (withoutOrder) {
         addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], std::nullopt, std::nullopt,
-                  ticketCode(eventId, codeIndex++), cat.price, false, createdAt, spec, rng, true);
+                  ticketCode(eventId, codeIndex++), cat.price, false, createdAt, plan, rng, true);
         ++made;
         continue;
       }
-      auto quantity = std::min<std::int64_t>(1 + rng.below(4), spec.tickets - made);
+      auto quantity = std::min<std::int64_t>(1 + rng.below(4), plan.tickets - made);
       int statusRoll = rng.below(100);
       int status = statusRoll < 78 ? 2 : statusRoll < 86 ? 1 : statusRoll < 92 ? 4 : statusRoll < 96 ? 3 : 5;
       const auto buyer = m_buyers[static_cast<std::size_t>(rng.below(static_cast<int>(m_buyers.size())))];
@@ -179,7 +179,7 @@ class DemoWriter {
       m_order
           .with(m_org, eventId, buyer, "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
                 std::to_string(100000 + m_orders), status, status == 5 ? "bank_transfer" : "card",
-                price * static_cast<double>(quantity), spec.currencyId, createdAt,
+                price * static_cast<double>(quantity), plan.currencyId, createdAt,
                 status == 2 || status == 4 ? std::optional<std::int64_t>(createdAt + 60) : std::nullopt,
                 status == 4 ? std::optional<std::int64_t>(createdAt + 86400) : std::nullopt)
           .run();
@@ -192,7 +192,7 @@ class DemoWriter {
       if (status == 2 || status == 3 || status == 4) {
         for (std::int64_t q = 0; q < quantity; ++q)
           addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], orderId, itemId, ticketCode(eventId, codeIndex++),
-                    cat.price, status != 2, createdAt, spec, rng, status == 2);
+                    cat.price, status != 2, createdAt, plan, rng, status == 2);
         made += quantity;
       }
     }
@@ -218,11 +218,11 @@ class DemoWriter {
 
   void addTicket(std::int64_t eventId, std::int64_t dateId, std::int64_t categoryId, std::optional<std::int64_t> orderId,
                  std::optional<std::int64_t> itemId, const std::string& code, std::optional<double> price, bool cancelled,
-                 std::int64_t createdAt, const EventSpec& spec, Rng& rng, bool mayCheckIn) {
+                 std::int64_t createdAt, const EventPlan& plan, Rng& rng, bool mayCheckIn) {
     m_ticket.reset();
     m_ticket.with(eventId, dateId, categoryId, orderId, itemId, code, price, cancelled, createdAt).run();
     ++m_tickets;
-    if (mayCheckIn && rng.below(100) < spec.checkedInPercent) {
+    if (mayCheckIn && rng.below(100) < plan.checkedInPercent) {
       auto ticketId = m_db.lastInsertId();
       m_checkin.reset();
       m_checkin.with(ticketId, std::min(m_now, createdAt + 3600 + rng.below(86400))).run();
@@ -262,14 +262,14 @@ SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options) {
              " VALUES (?, 'en', 'Europe/Belgrade', 1, '[\"en\",\"sr\",\"ru\"]', ?)");
   prefs.with(organizerId, now).run();
 
-  const std::vector<CategorySpec> festival = {{"standard", "Standard", 25.0, std::nullopt, "#185FA5", true},
+  const std::vector<CategoryPlan> festival = {{"standard", "Standard", 25.0, std::nullopt, "#185FA5", true},
                                               {"vip", "VIP", 80.0, 500, "#A51858", false},
                                               {"early-bird", "Early bird", 18.0, 300, "#18A55E", false}};
-  const std::vector<CategorySpec> meetup = {{"standard", "Standard", 10.0, std::nullopt, "#185FA5", true},
+  const std::vector<CategoryPlan> meetup = {{"standard", "Standard", 10.0, std::nullopt, "#185FA5", true},
                                             {"student", "Student", 5.0, 50, "#E0A100", false}};
-  const std::vector<CategorySpec> free = {{"standard", "Free entry", std::nullopt, std::nullopt, "#185FA5", true}};
+  const std::vector<CategoryPlan> free = {{"standard", "Free entry", std::nullopt, std::nullopt, "#185FA5", true}};
 
-  const std::vector<EventSpec> events = {
+  const std::vector<EventPlan> events = {
       {"Summer Sound Festival", true, false, "offline", {{20 * kDay + 18 * kHour, 6 * kHour}, {21 * kDay + 18 * kHour, 6 * kHour}},
        festival, options.largeEventTickets, 5, 3, 1, "Ušće Park"},
       {"Tech Meetup Belgrade", true, false, "offline", {{18 * kHour, 3 * kHour}, {7 * kDay + 18 * kHour, 3 * kHour}},
@@ -285,7 +285,7 @@ SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options) {
   };
   DemoWriter writer(db, organizerId, now);
   Rng rng(20240601);
-  for (const auto& spec : events) writer.addEvent(spec, anchor, rng);
+  for (const auto& plan : events) writer.addEvent(plan, anchor, rng);
   tx.commit();
   return SeedResult{true, organizerId, writer.events(), writer.orders(), writer.tickets()};
 }
