@@ -73,10 +73,10 @@ export async function runHostToExit(user: HostUser, args: string[], limitMs = 15
 }
 
 /** Starts the real Host with the DevTools port open and connects Playwright to its window. */
-export async function launchHost(user: HostUser, args: string[] = []): Promise<RunningHost> {
+export async function launchHost(user: HostUser, args: string[] = [], env: NodeJS.ProcessEnv = {}): Promise<RunningHost> {
   const port = await freePort();
   const proc = spawn(e2eEnv.hostBin, args, {
-    env: { ...user.env, ZENTIA_DEVTOOLS_PORT: String(port) },
+    env: { ...user.env, ...env, ZENTIA_DEVTOOLS_PORT: String(port) },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let log = '';

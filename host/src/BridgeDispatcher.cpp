@@ -10,6 +10,8 @@
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcBridge, "zentia.bridge", QtInfoMsg)
+// Listener bookkeeping, off by default: QT_LOGGING_RULES="zentia.bridge.events.debug=true".
+Q_LOGGING_CATEGORY(lcEvents, "zentia.bridge.events", QtWarningMsg)
 
 namespace {
 
@@ -122,7 +124,9 @@ BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& ar
             return missing("event");
         if (!handler)
             return missing("handler");
-        return BridgeResult::success(m_events.listen(*event, target, *handler));
+        const int id = m_events.listen(*event, target, *handler);
+        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
+        return BridgeResult::success(id);
     }
     if (command == QLatin1String("event.unlisten")) {
         const auto event = stringArg(args, "event");
@@ -132,6 +136,7 @@ BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& ar
         if (!eventId)
             return missing("eventId");
         m_events.unlisten(*event, *eventId);
+        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
         return BridgeResult::success();
     }
     if (command == QLatin1String("event.emit") || command == QLatin1String("event.emit_to")) {
