@@ -24,6 +24,8 @@ std::string defaultMessage(int status) {
 SandboxServer::SandboxServer(AppContext app, std::size_t workerThreads) : m_app(app) {
   m_http.new_task_queue = [workerThreads] { return new httplib::ThreadPool(workerThreads); };
   m_http.set_payload_max_length(m_app.config.maxBodyBytes);
+  // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms per answer.
+  m_http.set_tcp_nodelay(true);
   m_http.set_read_timeout(15, 0);
   m_http.set_write_timeout(15, 0);
 
