@@ -1,0 +1,16 @@
+/** Cache keys of the check-in domain; invalidating a key reaches every key that begins with it. */
+export const scannerKeys = {
+  all: ['scanner'] as const,
+  events: () => ['scanner', 'events'] as const,
+  allHistory: () => ['scanner', 'history'] as const,
+  history: (eventUuid: string | null) => ['scanner', 'history', eventUuid ?? 'all'] as const,
+  /** Every calendar's counters of one event. */
+  eventStats: (eventUuid: string) => ['scanner', 'stats', eventUuid] as const,
+  stats: (eventUuid: string | null, calendarId?: number | null) =>
+    ['scanner', 'stats', eventUuid ?? 'none', calendarId || 0] as const,
+  offlineManifest: (eventUuid: string | null) => ['scanner', 'offline', 'manifest', eventUuid ?? 'none'] as const,
+  offlinePending: (eventUuid: string | null) => ['scanner', 'offline', 'pending', eventUuid ?? 'none'] as const,
+};
+
+// The orders domain owns this key; it is spelled out here because domains do not import each other.
+export const orderDetailKey = (signature: string) => ['orders', 'detail', signature] as const;

@@ -1,0 +1,44 @@
+export { countConflicts, emptySummary, scannerApi, scanResultFromBody, type SyncBatchAnswer } from './checkin.api';
+export { orderDetailKey, scannerKeys } from './checkin.keys';
+export {
+  HISTORY_LIMIT,
+  useCheckinStats,
+  useRevertCheckin,
+  useScanHistory,
+  useScanTicket,
+  useScannerEvents,
+  type RevertCheckinInput,
+  type ScanTicketInput,
+} from './checkin.queries';
+export {
+  SCAN_RESULT_CODES,
+  type CheckinManifest,
+  type CheckinStats,
+  type KnownScanResultCode,
+  type ManifestTicket,
+  type PendingCheckin,
+  type ScanDetails,
+  type ScanHistoryItem,
+  type ScannerEvent,
+  type ScanResult,
+  type ScanResultCode,
+  type SyncResult,
+  type SyncSummary,
+} from './checkin.records';
+export { OfflineStatusBar, type OfflineStatusBarProps } from './components/OfflineStatusBar';
+export { type OfflineScanOutcome } from './localCheck';
+export { notify } from './notify';
+export {
+  useClearOfflineManifest,
+  useDownloadOfflineManifest,
+  useFlushOfflineQueue,
+  useOfflineManifest,
+  useOfflinePending,
+  useUndoOfflineCheckin,
+} from './offline.queries';
+export { useAutomaticUpload, useOfflineActions, useUndoCheckin } from './offlineActions';
+export { createOfflineStore, offlineStore, type CancelOutcome, type OfflineStore } from './offlineStore';
+export { flushOfflineQueue, type FlushOutcome } from './offlineUpload';
+export { dispatchScannedCode, useScannedCodeHandler } from './scanDispatch';
+export { useNetwork, type NetworkState } from './useNetwork';
+export { useOfflineCheckin } from './useOfflineCheckin';

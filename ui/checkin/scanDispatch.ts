@@ -1,0 +1,86 @@
+import { useQueryClient } from '@tanstack/react-query';
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+import { scannerKeys } from './checkin.keys';
+import { useScanTicket } from './checkin.queries';
+import type { ScanResult } from './checkin.records';
+import type { OfflineScanOutcome } from './localCheck';
+import { notify } from './notify';
+import { offlineStore } from './offlineStore';
+
+export const NOT_FOUND_OFFLINE: ScanResult = { result: 'not_found', message: '', data: null };
+
+export interface DispatchDeps {
+  /** The effective event, or null for "All events" (then every scan goes to the service). */
+  eventUuid: string | null;
+  isOnline: boolean;
+  checkLocally: (eventUuid: string, code: string) => Promise<OfflineScanOutcome>;
+  scanOnline: (code: string, eventUuid: string | null) => Promise<ScanResult>;
+  /** A record was queued: the queue view should be read again at once. */
+  onQueued: (eventUuid: string) => void;
+  show: (result: ScanResult) => void;
+  onScanFailed: (error: unknown) => void;
+}
+
+/**
+ * One scanned or typed code: the local check first when the event has local data, then the
+ * service when online; offline, a code the device cannot decide is not found.
+ */
+export async function dispatchScannedCode(text: string, deps: DispatchDeps): Promise<void> {
+  const code = text.trim();
+  if (!code) return;
+  if (deps.eventUuid) {
+    try {
+      const outcome = await deps.checkLocally(deps.eventUuid, code);
+      if (outcome.kind === 'result') {
+        if (outcome.pending) deps.onQueued(deps.eventUuid);
+        deps.show(outcome.result);
+        return;
+      }
+    } catch {
+      // A broken local store must not stop the door: the service decides instead.
+    }
+  }
+  if (!deps.isOnline) {
+    deps.show(NOT_FOUND_OFFLINE);
+    return;
+  }
+  try {
+    deps.show(await deps.scanOnline(code, deps.eventUuid));
+  } catch (error) {
+    deps.onScanFailed(error);
+  }
+}
+
+/** The scanner screen's scan handler, fed by the camera and by manual entry. */
+export function useScannedCodeHandler({
+  eventUuid,
+  isOnline,
+  onResult,
+}: {
+  eventUuid: string | null;
+  isOnline: boolean;
+  onResult: (result: ScanResult) => void;
+}) {
+  const queryClient = useQueryClient();
+  const { t } = useTranslation();
+  const scan = useScanTicket();
+  const { mutateAsync } = scan;
+
+  const handleScannedCode = useCallback(
+    (text: string) =>
+      dispatchScannedCode(text, {
+        eventUuid,
+        isOnline,
+        checkLocally: offlineStore.handleOfflineScan,
+        scanOnline: (qrcode, event) => mutateAsync({ qrcode, eventUuid: event }),
+        onQueued: (event) => void queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(event) }),
+        show: onResult,
+        onScanFailed: () =>
+          notify.show({ type: 'error', text1: t('scanner.toast.scanFailedTitle'), text2: t('scanner.toast.scanFailedBody') }),
+      }),
+    [eventUuid, isOnline, mutateAsync, queryClient, onResult, t],
+  );
+
+  return { handleScannedCode, isScanning: scan.isPending };
+}
