@@ -3,7 +3,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/styles.css';
 // Translations are set up before anything renders.
-import './core/i18n';
+import { startTranslations } from './core/i18n';
 import { routeTree } from './routeTree.gen';
 
 const router = createRouter({ routeTree });
@@ -21,3 +21,6 @@ createRoot(root).render(
     <RouterProvider router={router} />
   </StrictMode>,
 );
+
+// Cached and service tables come after the first paint; the built-in ones are there already.
+void startTranslations();

@@ -1,21 +1,26 @@
 import { createRootRoute, Outlet } from '@tanstack/react-router';
 import { lazy, Suspense } from 'react';
 import { AuthGate, SessionRoutes } from '../core/auth';
+import { PushNotificationsProvider } from '../core/push/PushNotificationsProvider';
 import { QueryProvider } from '../core/query';
 
-// The toast host is not needed for the first paint; it arrives right after.
-const Toaster = lazy(() => import('sonner').then((m) => ({ default: m.Toaster })));
+// Neither is needed for the first paint; both arrive right after.
+const ToastHost = lazy(() => import('../core/toast/ToastHost'));
+const LocaleSync = lazy(() => import('../core/i18n/LocaleSync'));
 
 function RootLayout() {
   return (
     <div className="flex h-full w-full flex-1 bg-surface font-sans text-ink antialiased">
       <QueryProvider>
         <AuthGate>
-          <SessionRoutes>
-            <Outlet />
-          </SessionRoutes>
+          <PushNotificationsProvider>
+            <SessionRoutes>
+              <Outlet />
+            </SessionRoutes>
+          </PushNotificationsProvider>
           <Suspense fallback={null}>
-            <Toaster />
+            <LocaleSync />
+            <ToastHost />
           </Suspense>
         </AuthGate>
       </QueryProvider>

@@ -4,16 +4,25 @@ import en from '../../locales/en.json';
 import ru from '../../locales/ru.json';
 import sr from '../../locales/sr.json';
 import { systemLocales } from '../api/language';
+import { BUNDLED_LOCALES, type BundledLocale } from './available';
+import { readStoredLocaleNow } from './storedLocale';
 
-/** The languages whose tables ship with the UI, in this order. */
-export const BUNDLED_LOCALES = ['ru', 'en', 'sr'] as const;
-export type BundledLocale = (typeof BUNDLED_LOCALES)[number];
+export { BUNDLED_LOCALES, getAvailableLocales, isLocaleAvailable, type BundledLocale } from './available';
+
+const isBundled = (code: string): code is BundledLocale => (BUNDLED_LOCALES as readonly string[]).includes(code);
 
 /** The system's first preferred language when it is built in, otherwise English. */
 export function initialLanguage(locales: readonly string[] = systemLocales()): BundledLocale {
   const code = (locales[0] ?? '').split(/[-_]/)[0]!.toLowerCase();
-  return (BUNDLED_LOCALES as readonly string[]).includes(code) ? (code as BundledLocale) : 'en';
+  return isBundled(code) ? code : 'en';
 }
+
+/** The first language to render: a chosen built-in locale, else the system's. */
+export function startLanguage(stored: string | null, locales: readonly string[] = systemLocales()): BundledLocale {
+  return stored !== null && isBundled(stored) ? stored : initialLanguage(locales);
+}
+
+export const FALLBACK_LANGUAGE = 'en';
 
 export const i18n = i18next.createInstance();
 
@@ -23,15 +32,41 @@ void i18n.use(initReactI18next).init({
     ru: { translation: ru },
     sr: { translation: sr },
   },
-  lng: initialLanguage(),
-  fallbackLng: 'en',
+  lng: startLanguage(readStoredLocaleNow()),
+  fallbackLng: FALLBACK_LANGUAGE,
   interpolation: { escapeValue: false },
   returnNull: false,
+  returnEmptyString: false,
   // The tables are in the bundle: initialise before the first render, without a tick.
   initAsync: false,
+  // Tables merged in later (cache, service) re-render the texts already on screen.
+  react: { bindI18nStore: 'added' },
 });
 
 /** The UI's current language code. */
 export function currentLanguage(): string {
-  return i18n.language || 'en';
+  return i18n.language || FALLBACK_LANGUAGE;
+}
+
+// The parts that talk to the service load on first use, so the start-up script stays small.
+const engine = () => import('./engine');
+
+/** Switches the UI language; false when the code is not available or its table cannot be had. */
+export async function changeLocale(code: string): Promise<boolean> {
+  return (await engine()).switchLocale(code);
+}
+
+/** The same switch, for the language chosen for the organizer's cabinet on the service. */
+export async function applyServerLocale(code: string): Promise<boolean> {
+  return (await engine()).switchLocale(code);
+}
+
+/** Brings the tables up to date with the service (at most every 30 minutes unless forced). */
+export async function refreshTranslations(force = false): Promise<void> {
+  return (await engine()).syncTranslations(force);
+}
+
+/** The start-up sequence: cached tables, the chosen locale, then the service's tables. */
+export async function startTranslations(): Promise<void> {
+  return (await engine()).startTranslations();
 }

@@ -1,0 +1,98 @@
+import { useCallback, useId, useRef, useState, type ReactElement } from 'react';
+import { createPortal } from 'react-dom';
+import { useModalFocus } from './modalFocus';
+
+export type ConfirmButtonStyle = 'cancel' | 'destructive' | 'default';
+
+export interface ConfirmButton {
+  text: string;
+  style?: ConfirmButtonStyle;
+  onPress?: () => void;
+}
+
+export interface ConfirmRequest {
+  title: string;
+  message?: string | null;
+  buttons: readonly ConfirmButton[];
+}
+
+export interface ConfirmDialogProps {
+  /** The dialog to show; null shows nothing. */
+  request: ConfirmRequest | null;
+  /** Called whenever the dialog closes: by a button (before its action), Escape or the backdrop. */
+  onClose: () => void;
+}
+
+const BUTTON_STYLES: Record<ConfirmButtonStyle, string> = {
+  cancel: 'bg-surface-secondary text-ink',
+  destructive: 'bg-danger text-white',
+  default: 'bg-primary text-white',
+};
+
+/**
+ * A modal question over the window. A button closes it and then runs its action; closing it
+ * any other way runs nothing.
+ */
+export function ConfirmDialog({ request, onClose }: ConfirmDialogProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const firstButton = useRef<HTMLButtonElement>(null);
+  const titleId = useId();
+  const messageId = useId();
+  const open = request !== null;
+  const onKeyDown = useModalFocus(box, open, onClose, firstButton);
+  if (!request) return null;
+
+  // A safe choice takes the focus first, so Enter right away never deletes anything.
+  const focusIndex = Math.max(0, request.buttons.findIndex((b) => b.style === 'cancel'));
+
+  return createPortal(
+    <div className="fixed inset-0 z-50 flex items-center justify-center p-6" onKeyDown={onKeyDown}>
+      <div data-testid="confirm-backdrop" aria-hidden="true" className="absolute inset-0 bg-black/[0.32]" onClick={onClose} />
+      <div
+        ref={box}
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        aria-describedby={request.message ? messageId : undefined}
+        tabIndex={-1}
+        className="relative w-full max-w-[400px] rounded-2xl bg-surface p-6 shadow-xl focus:outline-none"
+      >
+        <h2 id={titleId} className="text-lg font-semibold text-ink">
+          {request.title}
+        </h2>
+        {request.message && (
+          <p id={messageId} className="mt-2 text-sm text-ink-secondary">
+            {request.message}
+          </p>
+        )}
+        <div className="mt-6 flex flex-wrap justify-end gap-2">
+          {request.buttons.map((button, index) => (
+            <button
+              key={`${index}-${button.text}`}
+              ref={index === focusIndex ? firstButton : undefined}
+              type="button"
+              onClick={() => {
+                onClose();
+                button.onPress?.();
+              }}
+              className={`h-11 rounded-xl px-5 text-sm font-semibold focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
+                BUTTON_STYLES[button.style ?? 'default']
+              }`}
+            >
+              {button.text}
+            </button>
+          ))}
+        </div>
+      </div>
+    </div>,
+    document.body,
+  );
+}
+
+/** A screen's confirmation: call `confirm` with a request and render `dialog` once. */
+export function useConfirmDialog(): { confirm: (request: ConfirmRequest) => void; dialog: ReactElement } {
+  const [request, setRequest] = useState<ConfirmRequest | null>(null);
+  const confirm = useCallback((next: ConfirmRequest) => setRequest(next), []);
+  const close = useCallback(() => setRequest(null), []);
+  return { confirm, dialog: <ConfirmDialog request={request} onClose={close} /> };
+}

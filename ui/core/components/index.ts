@@ -1,0 +1,12 @@
+export { BottomSheetPicker, type BottomSheetPickerProps, type MultiPickerProps, type SinglePickerProps } from './BottomSheetPicker';
+export { Button, type ButtonProps, type ButtonVariant } from './Button';
+export { ConfirmDialog, useConfirmDialog, type ConfirmButton, type ConfirmButtonStyle, type ConfirmDialogProps, type ConfirmRequest } from './ConfirmDialog';
+export { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+export { FilterPills, type FilterPillOption, type FilterPillsProps } from './FilterPills';
+export { Input, type InputProps } from './Input';
+export { filterOptions, groupRows, toggleSelection, type PickerId, type PickerListRow, type PickerOption } from './pickerRows';
+export { PickerRow, type PickerRowProps } from './PickerRow';
+export { SearchInput, type SearchInputProps } from './SearchInput';
+export { SectionHeader, SectionState, type SectionHeaderProps, type SectionStateProps } from './SectionState';
+export { Skeleton, SkeletonRow } from './Skeleton';
+export { Toggle, type ToggleProps } from './Toggle';

@@ -1,0 +1,21 @@
+export {
+  formatDateInTimezone,
+  formatEventDate,
+  formatEventDateTime,
+  formatLongDate,
+  formatRelativeTime,
+  formatShortDate,
+  formatShortDateTime,
+  toDate,
+  type DateInput,
+} from './date';
+export { dateLocaleFor, numberLocaleFor, primarySubtag } from './locale';
+export {
+  CURRENCY_SYMBOLS,
+  formatMoney,
+  formatNumber,
+  formatOrderMoney,
+  toAmount,
+  type Currency,
+  type MoneyOptions,
+} from './number';

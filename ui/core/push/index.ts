@@ -1,0 +1,2 @@
+export { notificationTarget, type NotificationTarget } from './deepLinkTarget';
+export { PushNotificationsProvider, type NotificationTapSource } from './PushNotificationsProvider';

@@ -1,0 +1,2 @@
+export { toast, type ToastMessage, type ToastType } from './toast';
+export { ToastHost } from './ToastHost';
