@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# UI checks: ESLint (one test), the type check (one test) and every Vitest test.
+# UI checks: ESLint (one test), the type check (one test), the translation key check (one
+# test) and every Vitest test.
 #   30-ui.sh COUNTS_FILE    writes "PASSED FAILED" into COUNTS_FILE
 source "$(dirname "$0")/../lib/common.sh"
 counts="$1"
@@ -17,6 +18,9 @@ if npx --no-install eslint --max-warnings 0 .; then passed=$((passed + 1)); else
 
 log "ui: tsc --noEmit"
 if node tooling/generate-routes.mjs && npx --no-install tsc --noEmit -p tsconfig.json; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
+log "ui: translation keys"
+if node tooling/check-i18n-keys.mjs; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 log "ui: vitest"
 report="$(mktemp)"

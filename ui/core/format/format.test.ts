@@ -25,7 +25,7 @@ afterEach(async () => {
 });
 
 describe('formatMoney', () => {
-  it.each<[string, string, unknown, { code?: string | null; symbol?: string | null } | undefined, { compact?: boolean }, string]>([
+  it.each<[string, string, unknown, { code?: string | null; symbol?: string | null } | null | undefined, { compact?: boolean }, string]>([
     ['RSD symbol follows the number', 'en', 1500, { code: 'RSD' }, {}, '1,500 din'],
     ['a lower-case code finds its symbol', 'en', 12.5, { code: 'usd' }, {}, '$12.50'],
     ['a code without a table symbol follows the number', 'en', 12, { code: 'CHF' }, {}, '12 CHF'],
