@@ -1,4 +1,4 @@
-import { http, HttpResponse } from 'msw';
+import { http, HttpResponse, type JsonBodyType } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { ApiResponseError } from '../core/api';
@@ -27,7 +27,7 @@ function record(nonce: string, over: Partial<PendingCheckin> = {}): PendingCheck
 
 describe('scan answers', () => {
   const checkin = { id: 41, checked_in_at: '2025-03-01T18:00:00Z' };
-  it.each<[string, number, unknown, { result: string; message: string; data: unknown }]>([
+  it.each<[string, number, JsonBodyType, { result: string; message: string; data: unknown }]>([
     ['2xx with success and nothing else is a success', 200, { success: true }, { result: 'success', message: '', data: null }],
     ['2xx with success false and no result is not found', 200, { success: false }, { result: 'not_found', message: '', data: null }],
     ['2xx result wins over success', 201, { success: true, result: 'already_checked_in', data: { checkin } }, { result: 'already_checked_in', message: '', data: { checkin } }],
@@ -75,7 +75,7 @@ describe('scan answers', () => {
 });
 
 describe('reads', () => {
-  function capture(path: string, body: unknown) {
+  function capture(path: string, body: JsonBodyType) {
     const seen: string[] = [];
     server.use(
       http.get(api(path), ({ request }) => {
@@ -94,7 +94,7 @@ describe('reads', () => {
     expect(seen).toEqual(['?limit=50', '?event_uuid=ev+1']);
   });
 
-  it.each<[string, unknown]>([
+  it.each<[string, JsonBodyType]>([
     ['no data', { success: true }],
     ['data without the list', { success: false, data: {} }],
     ['a null list', { data: { events: null } }],

@@ -33,6 +33,8 @@ export interface ScanTicketInput {
 export function useScanTicket() {
   const queryClient = useQueryClient();
   return useMutation({
+    // The scan handler checks the connection itself; a paused scan would leave the camera waiting.
+    networkMode: 'always',
     mutationFn: ({ qrcode, eventUuid }: ScanTicketInput) => scannerApi.scan(qrcode, eventUuid),
     // Refetches run beside the result sheet; the scan's answer does not wait for them.
     onSuccess: (result, { eventUuid }) => {
