@@ -7,7 +7,18 @@
 const STORE = 'entries';
 const VERSION = 1;
 
-/** New values by key; `undefined` removes the key. */
+// Values are kept as JSON text: the database copies one string far faster than a list of
+// 100,000 small objects, which matters for every queue change and every start.
+function decode(value: unknown): unknown {
+  if (typeof value !== 'string') return value;
+  try {
+    return JSON.parse(value) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+/** New values by key (stored as their JSON text); `undefined` removes the key. */
 export type Writes = Map<string, unknown>;
 
 export interface Change<R> {
@@ -96,7 +107,7 @@ function wrap(db: IDBDatabase): KeyValueDatabase {
           result = decided.result;
           for (const [key, value] of decided.writes) {
             if (value === undefined) store.delete(key);
-            else store.put(value, key);
+            else store.put(JSON.stringify(value), key);
           }
         } catch (error) {
           failure = error;
@@ -107,7 +118,7 @@ function wrap(db: IDBDatabase): KeyValueDatabase {
       keys.forEach((key, index) => {
         const get = store.get(key);
         get.onsuccess = () => {
-          values[index] = get.result;
+          values[index] = decode(get.result);
           outstanding -= 1;
           if (outstanding === 0) decide();
         };

@@ -1,8 +1,6 @@
 import { originStorage } from '../core/storage';
 import {
-  checkinManifestSchema,
   confirmedCheckinSchema,
-  pendingCheckinSchema,
   type CheckinManifest,
   type ConfirmedCheckin,
   type PendingCheckin,
@@ -37,9 +35,30 @@ export interface OfflineStoreOptions {
   nonce?: () => string;
 }
 
+// The database holds only what this module wrote (validated on the way in), so reads use
+// cheap shape checks: a full schema walk of a long queue on every append costs tens of ms.
+function isPendingCheckin(item: unknown): item is PendingCheckin {
+  if (typeof item !== 'object' || item === null) return false;
+  const r = item as Record<string, unknown>;
+  return (
+    typeof r.client_nonce === 'string' &&
+    typeof r.event_uuid === 'string' &&
+    typeof r.ticket_id === 'number' &&
+    typeof r.ticket_code === 'string' &&
+    typeof r.scanned_at === 'string' &&
+    r.local_result === 'success'
+  );
+}
+
 function readQueue(value: unknown): PendingCheckin[] {
-  if (!Array.isArray(value)) return [];
-  return value.filter((item): item is PendingCheckin => pendingCheckinSchema.safeParse(item).success);
+  return Array.isArray(value) ? value.filter(isPendingCheckin) : [];
+}
+
+function readManifest(value: unknown): CheckinManifest | null {
+  if (typeof value !== 'object' || value === null) return null;
+  const m = value as Partial<CheckinManifest>;
+  const ok = Array.isArray(m.tickets) && typeof m.event?.uuid === 'string' && typeof m.synced_at === 'string';
+  return ok ? (value as CheckinManifest) : null;
 }
 
 function readConfirmed(value: unknown): ConfirmedMap {
@@ -106,8 +125,8 @@ export function createOfflineStore(options: OfflineStoreOptions = {}) {
     let cached = manifests.get(event);
     if (!cached) {
       cached = read([manifestKey(event)]).then(([value]) => {
-        const parsed = checkinManifestSchema.safeParse(value);
-        return parsed.success ? indexManifest(parsed.data) : null;
+        const manifest = readManifest(value);
+        return manifest ? indexManifest(manifest) : null;
       });
       manifests.set(event, cached);
       // A failed read is not remembered; the next scan tries again.
