@@ -45,7 +45,8 @@ std::string allowedRequestHeaders(std::string_view requested) {
 
 void applyCorsHeaders(const httplib::Request& req, httplib::Response& res) {
   auto origin = req.get_header_value("Origin");
-  if (origin.empty() || !isAllowedOrigin(origin)) return;
+  // Preflight answers carry their own grant already; a second copy would make browsers refuse it.
+  if (origin.empty() || !isAllowedOrigin(origin) || res.has_header("Access-Control-Allow-Origin")) return;
   res.set_header("Access-Control-Allow-Origin", origin);
   res.set_header("Access-Control-Expose-Headers", "ETag, Retry-After");
   res.set_header("Vary", "Origin");

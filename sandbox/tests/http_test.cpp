@@ -53,6 +53,8 @@ TEST_F(HttpTest, PreflightAllowsAppAndLoopbackOrigins) {
                     "accept-language"}});
     EXPECT_EQ(r.status, 204);
     EXPECT_EQ(r.header("Access-Control-Allow-Origin"), origin);
+    // Browsers refuse a preflight whose allow-origin header comes twice.
+    EXPECT_EQ(r.headers.count("Access-Control-Allow-Origin"), 1u);
     auto allowed = r.header("Access-Control-Allow-Headers");
     for (auto h : {"authorization", "content-type", "x-client-platform", "x-language", "if-none-match", "accept-language"})
       EXPECT_NE(allowed.find(h), std::string::npos) << h << " missing from " << allowed;
