@@ -1,22 +1,10 @@
-import { toast as sonner } from 'sonner';
+import { toast, type ToastMessage } from '../core/toast/toast';
 
-export type ToastType = 'success' | 'error' | 'info';
+export type { ToastMessage, ToastType } from '../core/toast/toast';
 
-export interface ToastMessage {
-  type: ToastType;
-  text1: string;
-  text2?: string | null;
-}
-
-/**
- * The one door from this domain to the toasts, so the shared toast module can take over
- * here alone. Tests replace `notify.show`.
- */
+/** The one door from this domain to the toasts. Tests replace `notify.show`. */
 export const notify = {
-  show({ type, text1, text2 }: ToastMessage): void {
-    const options = text2 ? { description: text2 } : undefined;
-    if (type === 'success') sonner.success(text1, options);
-    else if (type === 'error') sonner.error(text1, options);
-    else sonner.info(text1, options);
+  show(message: ToastMessage): void {
+    toast.show(message);
   },
 };

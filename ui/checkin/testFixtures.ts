@@ -2,7 +2,7 @@
 import { IDBFactory } from 'fake-indexeddb';
 import { i18n } from '../core/i18n';
 import type { CheckinManifest, ManifestTicket } from './checkin.records';
-import en from './locales.en.json';
+import en from '../locales/en.json';
 
 export const EVENT = 'ev-0001';
 
