@@ -16,3 +16,5 @@ bool verifyPassword(const std::string& hash, std::string_view password);
 // 256 random bits as 64 lower-case hexadecimal digits.
 std::string randomToken();
 std::string sha256Hex(std::string_view data);
+// A random version-4 UUID in lower-case text form.
+std::string randomUuid();

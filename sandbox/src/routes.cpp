@@ -5,4 +5,7 @@ void registerRoutes(Router& router) {
   registerSettingsRoutes(router);
   registerTranslationsRoutes(router);
   registerMobileRoutes(router);
+  registerEventsRoutes(router);
+  registerScheduleRoutes(router);
+  registerCheckinRoutes(router);
 }

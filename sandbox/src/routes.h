@@ -8,5 +8,8 @@ void registerAuthRoutes(Router& router);
 void registerSettingsRoutes(Router& router);
 void registerTranslationsRoutes(Router& router);
 void registerMobileRoutes(Router& router);
+void registerEventsRoutes(Router& router);
+void registerScheduleRoutes(Router& router);
+void registerCheckinRoutes(Router& router);
 
 void registerRoutes(Router& router);

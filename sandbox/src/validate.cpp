@@ -93,6 +93,24 @@ std::optional<bool> Fields::boolean(const std::string& name, bool required) {
   return it->get<bool>();
 }
 
+std::optional<double> Fields::number(const std::string& name, bool required) {
+  auto it = m_body.find(name);
+  if (it == m_body.end() || it->is_null()) {
+    if (required) fail(name, "The " + name + " field is required.");
+    return std::nullopt;
+  }
+  if (!it->is_number()) {
+    fail(name, "The " + name + " must be a number.");
+    return std::nullopt;
+  }
+  return it->get<double>();
+}
+
+void Fields::adopt(const std::string& prefix, const Fields& nested) {
+  for (const auto& [name, messages] : nested.m_errors.items())
+    if (!m_errors.contains(prefix + "." + name)) m_errors[prefix + "." + name] = messages;
+}
+
 void Fields::throwIfInvalid() const {
   if (m_errors.empty()) return;
   const auto& first = m_errors.begin().value()[0].get_ref<const std::string&>();

@@ -28,9 +28,13 @@ class Fields {
   std::optional<std::string> email(const std::string& name, bool required);
   std::optional<std::int64_t> integer(const std::string& name, bool required);
   std::optional<bool> boolean(const std::string& name, bool required);
+  std::optional<double> number(const std::string& name, bool required);
+  bool isNull(const std::string& name) const { return m_body.contains(name) && m_body[name].is_null(); }
 
   void fail(const std::string& name, const std::string& message);
   bool failed(const std::string& name) const { return m_errors.contains(name); }
+  // Takes over another reader's messages under "prefix.field" names (nested objects).
+  void adopt(const std::string& prefix, const Fields& nested);
   // Throws ApiError 422 carrying every recorded message.
   void throwIfInvalid() const;
 
