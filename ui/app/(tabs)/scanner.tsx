@@ -1,8 +1,20 @@
-import { createFileRoute } from '@tanstack/react-router';
-import { ScreenPlaceholder } from '../../core/layout';
+import { createFileRoute, useNavigate } from '@tanstack/react-router';
+import { useCallback } from 'react';
+import { ScannerScreen } from '../../checkin/screens/ScannerScreen';
 
-function ScannerTab() {
-  return <ScreenPlaceholder titleKey="tabs.scanner" />;
+export interface ScannerSearch {
+  eventUuid?: string;
 }
 
-export const Route = createFileRoute('/(tabs)/scanner')({ component: ScannerTab });
+function ScannerTab() {
+  const { eventUuid } = Route.useSearch();
+  const navigate = useNavigate();
+  const clearEventParam = useCallback(() => void navigate({ to: '/scanner', search: {}, replace: true }), [navigate]);
+  return <ScannerScreen eventUuid={eventUuid} onEventParamConsumed={clearEventParam} />;
+}
+
+export const Route = createFileRoute('/(tabs)/scanner')({
+  validateSearch: (search: Record<string, unknown>): ScannerSearch =>
+    typeof search.eventUuid === 'string' && search.eventUuid !== '' ? { eventUuid: search.eventUuid } : {},
+  component: ScannerTab,
+});

@@ -1,0 +1,125 @@
+import { format } from 'date-fns';
+import { toDate } from '../../core/format';
+import type { ScannerEvent, ScanResult, ScanResultCode } from '../checkin.records';
+
+export type ScannerMode = 'camera' | 'manual' | 'history';
+
+export interface EffectiveEvent {
+  event: ScannerEvent | null;
+  /** The only listed event, taken without being picked: it has no clear button. */
+  isAuto: boolean;
+}
+
+/** The picked event; without one, the only event of the list; otherwise none ("All events"). */
+export function effectiveEvent(picked: ScannerEvent | null, events: readonly ScannerEvent[]): EffectiveEvent {
+  if (picked) return { event: picked, isAuto: false };
+  if (events.length === 1) return { event: events[0]!, isAuto: true };
+  return { event: null, isAuto: false };
+}
+
+export interface Reading {
+  text: string;
+  at: number;
+}
+
+export const DUPLICATE_WINDOW_MS = 1500;
+
+/**
+ * The camera sees one ticket many times a second: a reading counts only when nothing is
+ * shown or running, and when it is not the code just accepted within the last 1.5 s.
+ * Returns the reading to remember, or null when it is ignored.
+ */
+export function acceptReading(text: string, now: number, last: Reading | null, busy: boolean): Reading | null {
+  if (busy) return null;
+  if (text.trim() === '') return null;
+  if (last && last.text === text && now - last.at < DUPLICATE_WINDOW_MS) return null;
+  return { text, at: now };
+}
+
+const CURRENCY_PREFIX: Record<string, string> = { EUR: '€', USD: '$', RUB: '₽', RSD: 'din ' };
+
+/** "din 1500", "€12.50", "GBP 3": whole amounts without decimals, others with two. */
+export function formatTicketPrice(price: number, currency: string | null | undefined): string {
+  const amount = Number.isInteger(price) ? String(price) : price.toFixed(2);
+  if (!currency) return amount;
+  return `${CURRENCY_PREFIX[currency.toUpperCase()] ?? `${currency} `}${amount}`;
+}
+
+/** Local "HH:mm" of a timestamp; empty when there is none or it does not read as a date. */
+export function clockTime(value: string | null | undefined): string {
+  const date = toDate(value);
+  return date ? format(date, 'HH:mm') : '';
+}
+
+export type ResultTone = 'success' | 'warning' | 'error';
+
+export interface ResultPresentation {
+  tone: ResultTone;
+  icon: 'check' | 'alert-triangle' | 'corner-up-right' | 'x';
+  titleKey: string;
+  subtitleKey: string;
+  /** "Ask the guest for the original ticket". */
+  showNote: boolean;
+}
+
+/** How the result sheet shows a result; a code this client does not know reads as not found. */
+export function presentResult(code: ScanResultCode): ResultPresentation {
+  switch (code) {
+    case 'success':
+      return { tone: 'success', icon: 'check', titleKey: 'scanner.result.successTitle', subtitleKey: 'scanner.result.successSubtitle', showNote: false };
+    case 'already_checked_in':
+      return { tone: 'warning', icon: 'alert-triangle', titleKey: 'scanner.result.alreadyTitle', subtitleKey: 'scanner.result.alreadySubtitle', showNote: false };
+    case 'wrong_event':
+      return { tone: 'warning', icon: 'corner-up-right', titleKey: 'scanner.result.wrongEventTitle', subtitleKey: 'scanner.result.wrongEventSubtitle', showNote: false };
+    case 'refunded':
+      return { tone: 'error', icon: 'x', titleKey: 'scanner.result.refundedTitle', subtitleKey: 'scanner.result.refundedSubtitle', showNote: true };
+    default:
+      return { tone: 'error', icon: 'x', titleKey: 'scanner.result.notFoundTitle', subtitleKey: 'scanner.result.notFoundSubtitle', showNote: true };
+  }
+}
+
+/** Feedback kind of a result: the same three tones as the sheet. */
+export const feedbackKind = (code: ScanResultCode): ResultTone => presentResult(code).tone;
+
+export interface DetailRow {
+  labelKey: string;
+  value: string;
+}
+
+/** The sheet's detail rows, each only when its value exists. */
+export function detailRows(result: ScanResult): DetailRow[] {
+  const data = result.data;
+  const rows: DetailRow[] = [];
+  const buyer = data?.order?.buyer?.name?.trim();
+  if (buyer) rows.push({ labelKey: 'scanner.result.fieldName', value: buyer });
+  const category = data?.ticket?.category_name?.trim();
+  if (category) {
+    const price = data?.ticket?.price;
+    const priced = price === null || price === undefined ? category : `${category} · ${formatTicketPrice(price, data?.ticket?.currency_code)}`;
+    rows.push({ labelKey: 'scanner.result.fieldType', value: priced });
+  }
+  const code = data?.ticket?.code;
+  if (code) rows.push({ labelKey: 'scanner.result.fieldNumber', value: code });
+  const number = data?.order?.number;
+  if (number !== null && number !== undefined && String(number) !== '') rows.push({ labelKey: 'scanner.result.fieldOrder', value: `#${number}` });
+  const eventName = data?.event?.name?.trim();
+  if (rows.length === 0 && result.result === 'wrong_event' && eventName) rows.push({ labelKey: 'scanner.result.fieldName', value: eventName });
+  return rows;
+}
+
+/** The square camera view: the window's width less 64 px, from 220 to 420 px. */
+export const viewfinderEdge = (windowWidth: number): number => Math.min(420, Math.max(220, windowWidth - 64));
+
+/** History rows: the icon tone of a result. */
+export const historyTone = (code: ScanResultCode): ResultTone => feedbackKind(code);
+
+const HISTORY_LABELS: Record<string, { labelKey: string }> = {
+  success: { labelKey: 'scanner.history.result.success' },
+  already_checked_in: { labelKey: 'scanner.history.result.already_checked_in' },
+  wrong_event: { labelKey: 'scanner.history.result.wrong_event' },
+  refunded: { labelKey: 'scanner.history.result.refunded' },
+  not_found: { labelKey: 'scanner.history.result.not_found' },
+};
+/** The translation key of a history row's result label, or null for a code without one. */
+export const historyLabelKey = (code: ScanResultCode): string | null =>
+  Object.prototype.hasOwnProperty.call(HISTORY_LABELS, code) ? HISTORY_LABELS[code]!.labelKey : null;
