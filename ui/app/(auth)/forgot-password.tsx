@@ -1,14 +1,4 @@
 import { createFileRoute } from '@tanstack/react-router';
-import { useTranslation } from 'react-i18next';
-
-function ForgotPasswordScreen() {
-  const { t } = useTranslation();
-  return (
-    <div className="flex flex-col items-start gap-3">
-      <h1 className="text-[28px] font-bold leading-tight text-ink">{t('auth.forgot.title')}</h1>
-      <p className="text-base text-ink-secondary">{t('auth.forgot.subtitle')}</p>
-    </div>
-  );
-}
+import { ForgotPasswordScreen } from '../../core/auth/screens/ForgotPasswordScreen';
 
 export const Route = createFileRoute('/(auth)/forgot-password')({ component: ForgotPasswordScreen });

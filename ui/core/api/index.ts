@@ -10,6 +10,6 @@ export {
   type RequestOptions,
 } from './client';
 export { ApiResponseError, EMPTY_RESPONSE_MESSAGE, unwrapEnvelope, type FieldErrors } from './envelope';
-export { errorText, refusalText, signInErrorText, useErrorText } from './errorText';
+export { errorText, fieldErrorsOf, refusalText, signInErrorText, useErrorText } from './errorText';
 export { resolveRequestLanguage, type RequestLanguage } from './language';
 export { setUnauthorizedHandler, type UnauthorizedHandler } from './unauthorized';
