@@ -17,9 +17,12 @@ import { Route as authLoginRouteImport } from './app/(auth)/login';
 import { Route as authRegisterRouteImport } from './app/(auth)/register';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
-import { Route as tabsEventsRouteImport } from './app/(tabs)/events';
 import { Route as tabsMoreRouteImport } from './app/(tabs)/more';
 import { Route as tabsScannerRouteImport } from './app/(tabs)/scanner';
+import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
+import { Route as tabsEventsCreateRouteImport } from './app/(tabs)/events/create';
+import { Route as tabsEventsUuidIndexRouteImport } from './app/(tabs)/events/$uuid/index';
+import { Route as tabsEventsCreatedUuidRouteImport } from './app/(tabs)/events/created.$uuid';
 
 const authRouteRoute = authRouteRouteImport.update({
   id: '/(auth)',
@@ -59,11 +62,6 @@ const tabsAnalyticsRoute = tabsAnalyticsRouteImport.update({
   path: '/analytics',
   getParentRoute: () => tabsRouteRoute,
 } as any);
-const tabsEventsRoute = tabsEventsRouteImport.update({
-  id: '/events',
-  path: '/events',
-  getParentRoute: () => tabsRouteRoute,
-} as any);
 const tabsMoreRoute = tabsMoreRouteImport.update({
   id: '/more',
   path: '/more',
@@ -74,6 +72,26 @@ const tabsScannerRoute = tabsScannerRouteImport.update({
   path: '/scanner',
   getParentRoute: () => tabsRouteRoute,
 } as any);
+const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
+  id: '/events/',
+  path: '/events/',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsEventsCreateRoute = tabsEventsCreateRouteImport.update({
+  id: '/events/create',
+  path: '/events/create',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsEventsUuidIndexRoute = tabsEventsUuidIndexRouteImport.update({
+  id: '/events/$uuid/',
+  path: '/events/$uuid/',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
+const tabsEventsCreatedUuidRoute = tabsEventsCreatedUuidRouteImport.update({
+  id: '/events/created/$uuid',
+  path: '/events/created/$uuid',
+  getParentRoute: () => tabsRouteRoute,
+} as any);
 
 export interface FileRoutesByFullPath {
   '/': typeof tabsIndexRoute;
@@ -82,9 +100,12 @@ export interface FileRoutesByFullPath {
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
   '/analytics': typeof tabsAnalyticsRoute;
-  '/events': typeof tabsEventsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
+  '/events/create': typeof tabsEventsCreateRoute;
+  '/events/': typeof tabsEventsIndexRoute;
+  '/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
+  '/events/$uuid/': typeof tabsEventsUuidIndexRoute;
 }
 export interface FileRoutesByTo {
   '/': typeof tabsIndexRoute;
@@ -93,9 +114,12 @@ export interface FileRoutesByTo {
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
   '/analytics': typeof tabsAnalyticsRoute;
-  '/events': typeof tabsEventsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
+  '/events/create': typeof tabsEventsCreateRoute;
+  '/events': typeof tabsEventsIndexRoute;
+  '/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
+  '/events/$uuid': typeof tabsEventsUuidIndexRoute;
 }
 export interface FileRoutesById {
   __root__: typeof rootRouteImport;
@@ -106,10 +130,13 @@ export interface FileRoutesById {
   '/(auth)/login': typeof authLoginRoute;
   '/(auth)/register': typeof authRegisterRoute;
   '/(tabs)/analytics': typeof tabsAnalyticsRoute;
-  '/(tabs)/events': typeof tabsEventsRoute;
   '/(tabs)/more': typeof tabsMoreRoute;
   '/(tabs)/scanner': typeof tabsScannerRoute;
   '/(tabs)/': typeof tabsIndexRoute;
+  '/(tabs)/events/create': typeof tabsEventsCreateRoute;
+  '/(tabs)/events/': typeof tabsEventsIndexRoute;
+  '/(tabs)/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
+  '/(tabs)/events/$uuid/': typeof tabsEventsUuidIndexRoute;
 }
 export interface FileRouteTypes {
   fileRoutesByFullPath: FileRoutesByFullPath;
@@ -120,9 +147,12 @@ export interface FileRouteTypes {
     | '/login'
     | '/register'
     | '/analytics'
-    | '/events'
     | '/more'
-    | '/scanner';
+    | '/scanner'
+    | '/events/create'
+    | '/events/'
+    | '/events/created/$uuid'
+    | '/events/$uuid/';
   fileRoutesByTo: FileRoutesByTo;
   to:
     | '/'
@@ -131,9 +161,12 @@ export interface FileRouteTypes {
     | '/login'
     | '/register'
     | '/analytics'
-    | '/events'
     | '/more'
-    | '/scanner';
+    | '/scanner'
+    | '/events/create'
+    | '/events'
+    | '/events/created/$uuid'
+    | '/events/$uuid';
   id:
     | '__root__'
     | '/(auth)'
@@ -143,10 +176,13 @@ export interface FileRouteTypes {
     | '/(auth)/login'
     | '/(auth)/register'
     | '/(tabs)/analytics'
-    | '/(tabs)/events'
     | '/(tabs)/more'
     | '/(tabs)/scanner'
-    | '/(tabs)/';
+    | '/(tabs)/'
+    | '/(tabs)/events/create'
+    | '/(tabs)/events/'
+    | '/(tabs)/events/created/$uuid'
+    | '/(tabs)/events/$uuid/';
   fileRoutesById: FileRoutesById;
 }
 export interface RootRouteChildren {
@@ -213,13 +249,6 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsAnalyticsRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
-    '/(tabs)/events': {
-      id: '/(tabs)/events';
-      path: '/events';
-      fullPath: '/events';
-      preLoaderRoute: typeof tabsEventsRouteImport;
-      parentRoute: typeof tabsRouteRoute;
-    };
     '/(tabs)/more': {
       id: '/(tabs)/more';
       path: '/more';
@@ -232,6 +261,34 @@ declare module '@tanstack/react-router' {
       path: '/scanner';
       fullPath: '/scanner';
       preLoaderRoute: typeof tabsScannerRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/events/': {
+      id: '/(tabs)/events/';
+      path: '/events';
+      fullPath: '/events/';
+      preLoaderRoute: typeof tabsEventsIndexRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/events/create': {
+      id: '/(tabs)/events/create';
+      path: '/events/create';
+      fullPath: '/events/create';
+      preLoaderRoute: typeof tabsEventsCreateRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/events/$uuid/': {
+      id: '/(tabs)/events/$uuid/';
+      path: '/events/$uuid';
+      fullPath: '/events/$uuid/';
+      preLoaderRoute: typeof tabsEventsUuidIndexRouteImport;
+      parentRoute: typeof tabsRouteRoute;
+    };
+    '/(tabs)/events/created/$uuid': {
+      id: '/(tabs)/events/created/$uuid';
+      path: '/events/created/$uuid';
+      fullPath: '/events/created/$uuid';
+      preLoaderRoute: typeof tabsEventsCreatedUuidRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
   }
@@ -255,18 +312,24 @@ const authRouteRouteWithChildren = authRouteRoute._addFileChildren(
 
 interface tabsRouteRouteChildren {
   tabsAnalyticsRoute: typeof tabsAnalyticsRoute;
-  tabsEventsRoute: typeof tabsEventsRoute;
   tabsMoreRoute: typeof tabsMoreRoute;
   tabsScannerRoute: typeof tabsScannerRoute;
   tabsIndexRoute: typeof tabsIndexRoute;
+  tabsEventsCreateRoute: typeof tabsEventsCreateRoute;
+  tabsEventsIndexRoute: typeof tabsEventsIndexRoute;
+  tabsEventsCreatedUuidRoute: typeof tabsEventsCreatedUuidRoute;
+  tabsEventsUuidIndexRoute: typeof tabsEventsUuidIndexRoute;
 }
 
 const tabsRouteRouteChildren: tabsRouteRouteChildren = {
   tabsAnalyticsRoute: tabsAnalyticsRoute,
-  tabsEventsRoute: tabsEventsRoute,
   tabsMoreRoute: tabsMoreRoute,
   tabsScannerRoute: tabsScannerRoute,
   tabsIndexRoute: tabsIndexRoute,
+  tabsEventsCreateRoute: tabsEventsCreateRoute,
+  tabsEventsIndexRoute: tabsEventsIndexRoute,
+  tabsEventsCreatedUuidRoute: tabsEventsCreatedUuidRoute,
+  tabsEventsUuidIndexRoute: tabsEventsUuidIndexRoute,
 };
 
 const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
