@@ -1,0 +1,294 @@
+import { QueryClientProvider } from '@tanstack/react-query';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { http, HttpResponse } from 'msw';
+import { setupServer } from 'msw/node';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { env } from '../../core/env';
+import { createQueryClient } from '../../core/query';
+import type { ScannerEvent } from '../checkin.records';
+import { notify, type ToastMessage } from '../notify';
+import { offlineStore } from '../offlineStore';
+import { freshIndexedDB, loadCheckinTexts } from '../testFixtures';
+import { ScannerScreen } from './ScannerScreen';
+import { useScannerScreenStore } from './scannerScreenStore';
+
+const api = (path: string) => `${env.apiBaseUrl}${path}`;
+const server = setupServer();
+const gala: ScannerEvent = { uuid: 'ev-1', name: 'Spring Gala', next_calendar: { date_start: '2030-03-01T18:00:00Z' } };
+const meetup: ScannerEvent = { uuid: 'ev-2', name: 'Tech Meetup', next_calendar: null };
+
+let events: ScannerEvent[] = [];
+let scans: Array<{ qrcode: string; event_uuid?: string }> = [];
+let reverts: string[] = [];
+let toasts: ToastMessage[] = [];
+/** Answer of the scan endpoint per code: [status, body]. */
+let answers: Record<string, [number, object]> = {};
+
+const valid = (code: string) => ({
+  success: true,
+  result: 'success',
+  message: '',
+  data: {
+    ticket: { id: 11, code, category_name: 'VIP', price: 80, currency_code: 'EUR' },
+    order: { signature: 'sig-9', number: 100012, status_id: 2, buyer: { name: 'Ana Petrović', email: 'a@x.test', phone: null } },
+    event: { uuid: 'ev-1', name: 'Spring Gala', calendar_id: null, calendar_starts_at: null },
+    checkin: { id: 5, checked_in_at: '2030-03-01T18:04:05Z' },
+  },
+});
+
+beforeAll(() => {
+  loadCheckinTexts();
+  server.listen({ onUnhandledRequest: 'error' });
+});
+beforeEach(async () => {
+  await offlineStore.close();
+  vi.stubGlobal('indexedDB', freshIndexedDB());
+  useScannerScreenStore.getState().reset();
+  events = [gala, meetup];
+  scans = [];
+  reverts = [];
+  toasts = [];
+  answers = {};
+  vi.spyOn(notify, 'show').mockImplementation((message) => void toasts.push(message));
+  server.use(
+    http.get(api('/scanner/events'), () => HttpResponse.json({ success: true, data: { events } })),
+    http.get(api('/events/:uuid/checkin/stats'), () => HttpResponse.json({ success: true, data: { entered_count: 12, tickets_total: 80, percent: 15 } })),
+    http.get(api('/tickets/scan/history'), () => HttpResponse.json({ success: true, data: { history: [] } })),
+    http.post(api('/tickets/scan'), async ({ request }) => {
+      const body = (await request.json()) as { qrcode: string; event_uuid?: string };
+      scans.push(body);
+      const [status, answer] = answers[body.qrcode] ?? [404, { success: false, result: 'not_found', message: 'Not found' }];
+      return HttpResponse.json(answer, { status });
+    }),
+    http.delete(api('/tickets/scan/:id'), ({ params }) => {
+      reverts.push(String(params.id));
+      return HttpResponse.json({ success: true, data: null });
+    }),
+  );
+});
+afterEach(() => {
+  server.resetHandlers();
+  vi.unstubAllGlobals();
+});
+afterAll(() => server.close());
+
+function renderScreen(props: { eventUuid?: string; onEventParamConsumed?: () => void } = {}) {
+  const client = createQueryClient();
+  const consumed = props.onEventParamConsumed ?? vi.fn();
+  const view = render(
+    <QueryClientProvider client={client}>
+      <ScannerScreen eventUuid={props.eventUuid} onEventParamConsumed={consumed} />
+    </QueryClientProvider>,
+  );
+  return { client, consumed, ...view };
+}
+
+const card = () => screen.getByTestId('event-selector-card');
+
+/** A handheld scanner: the characters and Enter within a few milliseconds. */
+function handheldBurst(code: string, target: Element = document.body) {
+  for (const key of code) fireEvent.keyDown(target, { key });
+  fireEvent.keyDown(target, { key: 'Enter' });
+}
+
+describe('event selection', () => {
+  it('takes the only event automatically, marks it "auto" and offers no clear button', async () => {
+    events = [gala];
+    renderScreen();
+    await waitFor(() => expect(card()).toHaveTextContent('Spring Gala'));
+    expect(card()).toHaveTextContent('auto');
+    expect(within(card()).queryByRole('button', { name: 'Clear event filter' })).toBeNull();
+    expect(await screen.findByTestId('offline-status-bar')).toBeInTheDocument();
+    // Choosing "All events" with one event leaves it in force.
+    await userEvent.click(screen.getByRole('button', { name: 'Change event' }));
+    await userEvent.click(screen.getByRole('option', { name: /All events/ }));
+    expect(card()).toHaveTextContent('Spring Gala');
+  });
+
+  it('with several events starts on all events, then a picked event has a clear button', async () => {
+    renderScreen();
+    await waitFor(() => expect(card()).toHaveTextContent('or scan tickets for any of your events'));
+    expect(screen.queryByTestId('offline-status-bar')).toBeNull();
+    await userEvent.click(screen.getByRole('button', { name: 'Open events list' }));
+    const sheet = screen.getByRole('dialog', { name: 'Pick event' });
+    expect(within(sheet).getByRole('option', { name: /All events/ })).toHaveAttribute('aria-selected', 'true');
+    await userEvent.click(within(sheet).getByRole('option', { name: /Tech Meetup/ }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(card()).toHaveTextContent('Tech Meetup');
+    expect(card()).toHaveTextContent('Date TBD');
+    await userEvent.click(screen.getByRole('button', { name: 'Clear event filter' }));
+    expect(card()).toHaveTextContent('Pick an event');
+  });
+
+  it.each([
+    ['a listed event is picked', 'ev-2', 'Tech Meetup'],
+    ['an unknown event picks nothing', 'ev-404', 'Pick an event'],
+  ])('the route parameter: %s and is cleared', async (_case, uuid, title) => {
+    const { consumed } = renderScreen({ eventUuid: uuid });
+    await waitFor(() => expect(consumed).toHaveBeenCalledTimes(1));
+    expect(card()).toHaveTextContent(title);
+  });
+
+  it('an empty list disables the card', async () => {
+    events = [];
+    renderScreen();
+    await waitFor(() => expect(card()).toHaveTextContent('No active events'));
+    expect(screen.getByRole('button', { name: 'Open events list' })).toBeDisabled();
+  });
+});
+
+describe('manual entry', () => {
+  async function openManual() {
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    return screen.getByRole('textbox', { name: 'Enter ticket code' });
+  }
+
+  it.each(['', ' ', ' Z '])('refuses %j with the minimum length message', async (typed) => {
+    const field = await openManual();
+    if (typed) await userEvent.type(field, typed);
+    await userEvent.click(screen.getByRole('button', { name: 'Check' }));
+    expect(screen.getByText('At least 2 characters')).toBeInTheDocument();
+    expect(field).toHaveAttribute('aria-invalid', 'true');
+    expect(scans).toEqual([]);
+  });
+
+  it('checks a trimmed code, shows the sheet with its details, and "Continue" stays in manual mode', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    const field = await openManual();
+    await userEvent.type(field, '  ZT-1  {Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(scans).toEqual([{ qrcode: 'ZT-1' }]);
+    expect(sheet).toHaveTextContent(/Checked in at \d\d:\d\d/);
+    for (const text of ['Ana Petrović', 'VIP · €80', 'ZT-1', '#100012']) expect(sheet).toHaveTextContent(text);
+    expect(field).toHaveValue('');
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Continue' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('"Scan next" after a refused ticket returns to the camera', async () => {
+    answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
+    const field = await openManual();
+    await userEvent.type(field, 'ZT-R{Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket invalid' });
+    expect(sheet).toHaveTextContent('Order has been refunded');
+    expect(sheet).toHaveTextContent('Ask the guest for the original ticket');
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Scan next' }));
+    expect(screen.getByRole('tab', { name: 'Camera' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('a failed scan shows the toast and no sheet', async () => {
+    answers['ZT-500'] = [500, { success: false, message: 'boom' }];
+    const field = await openManual();
+    await userEvent.type(field, 'ZT-500{Enter}');
+    await waitFor(() => expect(toasts).toEqual([{ type: 'error', text1: "Couldn't verify ticket", text2: 'Check your connection and try again.' }]));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('result sheet', () => {
+  it('"Undo check-in" reverts the check-in by its id and closes the sheet', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    await userEvent.type(screen.getByRole('textbox'), 'ZT-1{Enter}');
+    await userEvent.click(await screen.findByRole('button', { name: 'Undo check-in' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(reverts).toEqual(['5']);
+    expect(toasts).toEqual([{ type: 'success', text1: 'Check-in cancelled', text2: 'The ticket can be scanned again.' }]);
+  });
+
+  it.each([
+    ['Enter', 'Enter'],
+    ['Space', ' '],
+    ['Escape', 'Escape'],
+  ])('%s closes the sheet', async (_case, key) => {
+    useScannerScreenStore.getState().setResult({ result: 'wrong_event', message: '', data: { event: { uuid: 'x', name: 'Jazz Evening', calendar_id: null, calendar_starts_at: null } } });
+    renderScreen();
+    const sheet = screen.getByRole('dialog', { name: 'Ticket for another event' });
+    expect(sheet).toHaveTextContent('This ticket is for "Jazz Evening"');
+    fireEvent.keyDown(sheet, { key });
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('handheld scanner', () => {
+  it('a burst in history mode is a scan; a second burst while the sheet shows is ignored and does not close it', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'History' }));
+    await screen.findByText('Nothing yet');
+    handheldBurst('ZT-1', screen.getByRole('tab', { name: 'History' }));
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(scans).toEqual([{ qrcode: 'ZT-1' }]);
+    handheldBurst('ZT-2', document.activeElement ?? document.body);
+    await act(async () => {});
+    expect(scans).toHaveLength(1);
+    expect(sheet).toBeInTheDocument();
+    // A person's Enter closes it.
+    await userEvent.keyboard('{Enter}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('the same code again at once is filtered out until the sheet closes', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'History' }));
+    handheldBurst('ZT-1');
+    await userEvent.click(await screen.findByRole('button', { name: 'Continue' }));
+    handheldBurst('ZT-1');
+    await screen.findByRole('dialog');
+    expect(scans).toHaveLength(2);
+  });
+
+  it('in manual mode the keys go to the field instead', async () => {
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    const field = screen.getByRole('textbox');
+    await userEvent.type(field, 'ZT-7', { delay: null });
+    expect(field).toHaveValue('ZT-7');
+  });
+});
+
+describe('history, counters and camera', () => {
+  it('lists recent scans with name or code, time, label, event and order number', async () => {
+    server.use(
+      http.get(api('/tickets/scan/history'), () =>
+        HttpResponse.json({
+          success: true,
+          data: {
+            history: [
+              { id: 1, result: 'success', scanned_at: '2030-03-01T18:04:05Z', code: 'ZT-1', buyer_name: 'Ana', order_number: 100012, event: { name: 'Spring Gala' } },
+              { id: 2, result: 'not_found', scanned_at: null, code: 'BAD', buyer_name: null, order_number: null, event: null },
+            ],
+          },
+        }),
+      ),
+    );
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'History' }));
+    const rows = await screen.findAllByTestId('history-row');
+    expect(rows[0]).toHaveTextContent(/Ana\d\d:\d\d · Accepted · Spring Gala#100012/);
+    expect(rows[1]).toHaveTextContent('BADNot found');
+  });
+
+  it('a failed history load shows the empty state', async () => {
+    server.use(http.get(api('/tickets/scan/history'), () => HttpResponse.json({}, { status: 500 })));
+    renderScreen();
+    await userEvent.click(screen.getByRole('tab', { name: 'History' }));
+    // The query's one retry comes first.
+    expect(await screen.findByText('Tickets you scanned today will show up here.', {}, { timeout: 4000 })).toBeInTheDocument();
+  });
+
+  it('shows the counters in camera mode for an event, and asks for the camera when there is none', async () => {
+    events = [gala];
+    renderScreen();
+    const stats = await screen.findByTestId('checkin-stats');
+    expect(stats).toHaveTextContent('Entered12Sold80Check-in15%');
+    expect(await screen.findByRole('heading', { name: 'Scan tickets with the camera' })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    expect(screen.queryByTestId('checkin-stats')).toBeNull();
+  });
+});
