@@ -15,7 +15,9 @@ struct ServiceConfig {
   std::int64_t refreshWindowSeconds = 30 * 86400;
   int deletionGraceDays = 30;
   PasswordCost passwordCost = PasswordCost::Interactive;
-  std::size_t maxBodyBytes = 1024 * 1024;
+  // An offline check-in upload carries the whole queue of a door in one body (about 110
+  // bytes an item); 16 MiB holds well over a hundred thousand items.
+  std::size_t maxBodyBytes = 16 * 1024 * 1024;
   // Failed sign-ins allowed before each further failure imposes a wait.
   int loginFreeFailures = 5;
   std::int64_t loginMaxWaitSeconds = 900;

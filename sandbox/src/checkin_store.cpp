@@ -51,7 +51,7 @@ std::optional<CheckinStore::Ticket> CheckinStore::findTicket(const std::string& 
          " LEFT JOIN currencies cur ON cur.id = e.currency_id"
          " LEFT JOIN orders o ON o.id = t.order_id"
          " LEFT JOIN buyers b ON b.id = o.buyer_id"
-         " LEFT JOIN checkins c ON c.ticket_id = t.id"
+         " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
          " WHERE t.code = ? AND e.organizer_id = ?");
   s.with(code, m_org);
   if (!s.step()) return std::nullopt;
@@ -160,11 +160,11 @@ ScanOutcome CheckinStore::scan(const std::string& code, std::optional<std::int64
 void CheckinStore::revert(std::int64_t checkinId) {
   Stmt find(m_db,
             "SELECT c.id FROM checkins c JOIN tickets t ON t.id = c.ticket_id JOIN events e ON e.id = t.event_id"
-            " WHERE c.id = ? AND e.organizer_id = ?");
+            " WHERE c.id = ? AND e.organizer_id = ? AND c.reverted_at IS NULL");
   find.with(checkinId, m_org);
   if (!find.step()) throw ApiError::notFound("Check-in not found.");
-  Stmt del(m_db, "DELETE FROM checkins WHERE id = ?");
-  del.with(checkinId).run();
+  Stmt mark(m_db, "UPDATE checkins SET reverted_at = ? WHERE id = ?");
+  mark.with(m_now, checkinId).run();
 }
 
 json CheckinStore::history(std::optional<std::int64_t> eventId, std::int64_t limit) {
@@ -220,7 +220,7 @@ json CheckinStore::stats(std::int64_t eventId, std::optional<std::int64_t> calen
   // Admittable tickets: not cancelled, and either paid or issued without an order.
   std::string sql =
       "SELECT count(*), count(c.id) FROM tickets t LEFT JOIN orders o ON o.id = t.order_id"
-      " LEFT JOIN checkins c ON c.ticket_id = t.id"
+      " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
       " WHERE t.event_id = ?1 AND t.is_cancelled = 0 AND (o.id IS NULL OR o.status_id = 2)";
   if (calendarId) sql += " AND t.event_date_id = ?2";
   Stmt s(m_db, sql);

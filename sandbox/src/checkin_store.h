@@ -29,7 +29,8 @@ class CheckinStore {
 
   // Judges the code, admits the ticket when it is valid, and logs the attempt.
   ScanOutcome scan(const std::string& code, std::optional<std::int64_t> expectedEventId);
-  // Removes an admission so the ticket can be scanned again; 404 unless it is the organizer's.
+  // Withdraws an admission so the ticket can be scanned again; 404 unless it is a standing
+  // admission of the organizer's.
   void revert(std::int64_t checkinId);
   nlohmann::json history(std::optional<std::int64_t> eventId, std::int64_t limit);
   // Events with a date still to come, nearest first.

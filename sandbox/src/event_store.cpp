@@ -188,7 +188,7 @@ json EventStore::stats(std::int64_t eventId, const json& currency) {
          " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (1, 5)),"
          " (SELECT coalesce(sum(amount_total), 0) FROM orders WHERE event_id = ?1 AND status_id = 2),"
          " (SELECT count(DISTINCT buyer_id) FROM orders WHERE event_id = ?1 AND status_id = 2),"
-         " (SELECT count(DISTINCT o.buyer_id) FROM tickets t JOIN checkins c ON c.ticket_id = t.id"
+         " (SELECT count(DISTINCT o.buyer_id) FROM tickets t JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
          "   JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = 2),"
          // A total exists only when every category is limited.
          " (SELECT CASE WHEN count(*) > 0 AND count(*) = count(quantity) THEN sum(quantity) ELSE 0 END"

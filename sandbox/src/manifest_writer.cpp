@@ -9,7 +9,14 @@
 void appendJsonString(std::string& out, std::string_view text) {
   static const char* hex = "0123456789abcdef";
   out += '"';
-  for (unsigned char c : text) {
+  // Copy runs of plain characters at once; only quotes, backslashes and control characters
+  // need escapes.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -17,15 +24,12 @@ void appendJsonString(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
@@ -64,7 +68,7 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
   count.with(event.id).step();
 
   std::string out;
-  out.reserve(static_cast<std::size_t>(count.integer(0)) * 320 + 512);
+  out.reserve(static_cast<std::size_t>(count.integer(0)) * 360 + 512);
   out += R"({"success":true,"data":{"event":{"uuid":)";
   appendJsonString(out, event.uuid);
   out += R"(,"name":)";
@@ -81,7 +85,7 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
          " LEFT JOIN orders o ON o.id = t.order_id"
          " LEFT JOIN buyers b ON b.id = o.buyer_id"
          " LEFT JOIN event_dates d ON d.id = t.event_date_id"
-         " LEFT JOIN checkins c ON c.ticket_id = t.id"
+         " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
          " WHERE t.event_id = ? ORDER BY t.id");
   s.with(event.id);
   std::unordered_map<std::int64_t, std::string> categoryNames;  // id -> JSON string literal

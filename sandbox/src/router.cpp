@@ -3,6 +3,9 @@
 #include "envelope.h"
 #include "log.h"
 
+#include <algorithm>
+#include <memory>
+
 void Router::get(const std::string& p, Handler h) { m_server.Get(m_base + p, wrap(std::move(h))); }
 void Router::post(const std::string& p, Handler h) { m_server.Post(m_base + p, wrap(std::move(h))); }
 void Router::put(const std::string& p, Handler h) { m_server.Put(m_base + p, wrap(std::move(h))); }
@@ -25,11 +28,22 @@ httplib::Server::Handler Router::wrap(Handler handler) {
   };
 }
 
-void writeReply(httplib::Response& res, const Reply& reply) {
+void writeReply(httplib::Response& res, Reply reply) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
   if (!reply.hasBody) return;
-  res.set_content(reply.rawJson.empty() ? reply.body.dump() : reply.rawJson, "application/json; charset=utf-8");
+  constexpr const char* type = "application/json; charset=utf-8";
+  if (reply.rawJson.size() < kStreamedBodyBytes) {
+    res.set_content(reply.rawJson.empty() ? reply.body.dump() : reply.rawJson, type);
+    return;
+  }
+  // Large answers (an offline manifest runs to tens of megabytes) are handed out from the
+  // finished text in slices instead of being copied into the response once more.
+  auto text = std::make_shared<const std::string>(std::move(reply.rawJson));
+  res.set_content_provider(text->size(), type, [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+    sink.write(text->data() + offset, std::min(length, text->size() - offset));
+    return true;
+  });
 }
 
 void writeApiError(httplib::Response& res, const ApiError& error) {

@@ -12,6 +12,9 @@
 
 using Handler = std::function<Reply(Call&)>;
 
+// Serialised answers from this size on are streamed from their text rather than copied.
+inline constexpr std::size_t kStreamedBodyBytes = 1 << 20;
+
 class Router {
  public:
   Router(httplib::Server& server, AppContext& app, std::string basePath)
@@ -31,6 +34,6 @@ class Router {
   std::string m_base;
 };
 
-void writeReply(httplib::Response& res, const Reply& reply);
+void writeReply(httplib::Response& res, Reply reply);
 void writeApiError(httplib::Response& res, const ApiError& error);
 void writeInternalError(const httplib::Request& req, httplib::Response& res, const std::string& detail);

@@ -33,6 +33,9 @@ class Rng {
   std::uint64_t m_state;
 };
 
+// Index of the first door ticket of an event; random tickets stay far below it.
+constexpr std::uint64_t kDoorCodeBase = 1u << 30;
+
 std::string ticketCode(std::uint64_t eventId, std::uint64_t index) {
   static const char* alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
   auto v = mix64((eventId << 32) | index);
@@ -62,6 +65,12 @@ struct CategoryPlan {
   bool system;
 };
 
+// A ticket with a fixed state and a known code, so the door can be tried end to end.
+struct DoorTicket {
+  int orderStatus;  // 0: issued without an order
+  bool checkedIn;
+};
+
 struct EventPlan {
   const char* name;
   bool published;
@@ -74,6 +83,8 @@ struct EventPlan {
   int withoutOrderPercent;
   std::int64_t currencyId;
   const char* place;
+  bool datesVisible = true;  // hidden dates are announced but not on sale
+  std::vector<DoorTicket> door = {};
 };
 
 const std::array<const char*, 16> kFirstNames = {"Ana",   "Marko", "Jelena", "Nikola", "Milica", "Stefan",
@@ -94,7 +105,7 @@ class DemoWriter {
                 " checkout_contact_fields, venue, place_name, city_name, timezone, slug, created_at, updated_at)"
                 " VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, 'Europe/Belgrade', ?, ?, ?)"),
         m_language(db, "INSERT INTO event_languages (event_id, language_id) VALUES (?, ?)"),
-        m_date(db, "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, ?, 1)"),
+        m_date(db, "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, ?, ?)"),
         m_category(db,
                    "INSERT INTO ticket_categories (event_id, key, name, price, quantity, color, is_system, sort_order)"
                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -144,7 +155,7 @@ class DemoWriter {
     std::vector<std::int64_t> dateIds;
     for (const auto& [start, length] : plan.dates) {
       m_date.reset();
-      m_date.with(eventId, nullptr, anchor + start, anchor + start + length, nullptr).run();
+      m_date.with(eventId, nullptr, anchor + start, anchor + start + length, nullptr, plan.datesVisible).run();
       dateIds.push_back(m_db.lastInsertId());
     }
     std::vector<std::int64_t> categoryIds;
@@ -157,7 +168,9 @@ class DemoWriter {
 
     std::int64_t made = 0;
     std::uint64_t codeIndex = 0;
-    while (made < plan.tickets) {
+    // The door tickets are part of the planned count, so --scale stays the exact size.
+    const auto target = std::max<std::int64_t>(0, plan.tickets - static_cast<std::int64_t>(plan.door.size()));
+    while (made < target) {
       auto dateIdx = rng.below(static_cast<int>(dateIds.size()));
       auto catIdx = rng.below(static_cast<int>(categoryIds.size()));
       const auto& cat = plan.categories[static_cast<std::size_t>(catIdx)];
@@ -170,7 +183,7 @@ class DemoWriter {
         ++made;
         continue;
       }
-      auto quantity = std::min<std::int64_t>(1 + rng.below(4), plan.tickets - made);
+      auto quantity = std::min<std::int64_t>(1 + rng.below(4), target - made);
       int statusRoll = rng.below(100);
       int status = statusRoll < 78 ? 2 : statusRoll < 86 ? 1 : statusRoll < 92 ? 4 : statusRoll < 96 ? 3 : 5;
       const auto buyer = m_buyers[static_cast<std::size_t>(rng.below(static_cast<int>(m_buyers.size())))];
@@ -187,15 +200,14 @@ class DemoWriter {
       m_item.reset();
       m_item.with(orderId, categoryIds[catIdx], dateIds[dateIdx], cat.name, price, quantity).run();
       auto itemId = m_db.lastInsertId();
-      // Tickets exist once an order is paid; a refunded or cancelled order keeps them cancelled.
-      // Unpaid orders hold no tickets and do not count towards the event's ticket total.
-      if (status == 2 || status == 3 || status == 4) {
-        for (std::int64_t q = 0; q < quantity; ++q)
-          addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], orderId, itemId, ticketCode(eventId, codeIndex++),
-                    cat.price, status != 2, createdAt, plan, rng, status == 2);
-        made += quantity;
-      }
+      // Every order holds its tickets: an unpaid order's tickets wait for the payment, and a
+      // refunded or cancelled order keeps them cancelled.
+      for (std::int64_t q = 0; q < quantity; ++q)
+        addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], orderId, itemId, ticketCode(eventId, codeIndex++),
+                  cat.price, status == 3 || status == 4, createdAt, plan, rng, status == 2);
+      made += quantity;
     }
+    addDoorTickets(eventId, dateIds.front(), categoryIds.front(), plan);
   }
 
   std::int64_t events() const { return m_events; }
@@ -213,6 +225,43 @@ class DemoWriter {
       m_buyer.reset();
       m_buyer.with(m_org, email, first + " " + last, email, phone, m_now - 60 * 86400).run();
       m_buyers.push_back(m_db.lastInsertId());
+    }
+  }
+
+  // Door tickets live in their own code range (see ticketCode), apart from the random ones.
+  void addDoorTickets(std::int64_t eventId, std::int64_t dateId, std::int64_t categoryId, const EventPlan& plan) {
+    const auto& cat = plan.categories.front();
+    auto createdAt = m_now - 2 * 86400;
+    for (std::size_t k = 0; k < plan.door.size(); ++k) {
+      const auto& door = plan.door[k];
+      std::optional<std::int64_t> orderId, itemId;
+      if (door.orderStatus != 0) {
+        ++m_orders;
+        auto status = door.orderStatus;
+        m_order.reset();
+        m_order
+            .with(m_org, eventId, m_buyers[k % m_buyers.size()],
+                  "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
+                  std::to_string(100000 + m_orders), status, status == 5 ? "bank_transfer" : "card",
+                  cat.price.value_or(0), plan.currencyId, createdAt,
+                  status == 2 || status == 4 ? std::optional<std::int64_t>(createdAt + 60) : std::nullopt,
+                  status == 4 ? std::optional<std::int64_t>(createdAt + 3600) : std::nullopt)
+            .run();
+        orderId = m_db.lastInsertId();
+        m_item.reset();
+        m_item.with(*orderId, categoryId, dateId, cat.name, cat.price.value_or(0), 1).run();
+        itemId = m_db.lastInsertId();
+      }
+      m_ticket.reset();
+      m_ticket
+          .with(eventId, dateId, categoryId, orderId, itemId, ticketCode(eventId, kDoorCodeBase + k), cat.price,
+                door.orderStatus == 3 || door.orderStatus == 4, createdAt)
+          .run();
+      ++m_tickets;
+      if (door.checkedIn) {
+        m_checkin.reset();
+        m_checkin.with(m_db.lastInsertId(), m_now - 1800).run();
+      }
     }
   }
 
@@ -267,13 +316,19 @@ SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options) {
                                               {"early-bird", "Early bird", 18.0, 300, "#18A55E", false}};
   const std::vector<CategoryPlan> meetup = {{"standard", "Standard", 10.0, std::nullopt, "#185FA5", true},
                                             {"student", "Student", 5.0, 50, "#E0A100", false}};
+  const std::vector<CategoryPlan> meetupLimited = {{"standard", "Standard", 10.0, 80, "#185FA5", true},
+                                                   {"student", "Student", 5.0, 50, "#E0A100", false}};
+  // At the door of the meetup: five valid paid tickets, one used, one refunded, one of each
+  // unpaid kind, one cancelled, and two issued without an order (one used).
+  const std::vector<DoorTicket> meetupDoor = {{2, false}, {2, false}, {2, false}, {2, false}, {2, false}, {2, true},
+                                              {4, false}, {1, false}, {0, false}, {0, true},  {3, false}, {5, false}};
   const std::vector<CategoryPlan> free = {{"standard", "Free entry", std::nullopt, std::nullopt, "#185FA5", true}};
 
   const std::vector<EventPlan> events = {
       {"Summer Sound Festival", true, false, "offline", {{20 * kDay + 18 * kHour, 6 * kHour}, {21 * kDay + 18 * kHour, 6 * kHour}},
-       festival, options.largeEventTickets, 5, 3, 1, "Ušće Park"},
+       festival, options.largeEventTickets, 5, 3, 1, "Ušće Park", true, {{2, false}}},
       {"Tech Meetup Belgrade", true, false, "offline", {{18 * kHour, 3 * kHour}, {7 * kDay + 18 * kHour, 3 * kHour}},
-       meetup, 60, 30, 15, 1, "Startit Centar"},
+       meetupLimited, 60, 30, 15, 1, "Startit Centar", true, meetupDoor},
       {"Online Photography Masterclass", true, false, "online", {{10 * kDay + 17 * kHour, 2 * kHour}}, free, 40, 0, 0, 3,
        ""},
       {"Jazz Evening at the Fortress", true, false, "offline", {{-10 * kDay + 20 * kHour, 3 * kHour}}, meetup, 80, 70, 5,
@@ -282,10 +337,17 @@ SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options) {
        "Dorćol Platz"},
       {"Winter Gala 2024", false, true, "offline", {{-120 * kDay + 19 * kHour, 5 * kHour}}, festival, 30, 80, 0, 1,
        "Hotel Moskva"},
+      // Announced with a date whose sales have not opened yet.
+      {"Film Night Premiere", true, false, "offline", {{12 * kDay + 20 * kHour, 3 * kHour}}, free, 0, 0, 0, 1,
+       "Dom Omladine", false},
   };
   DemoWriter writer(db, organizerId, now);
-  Rng rng(20240601);
-  for (const auto& plan : events) writer.addEvent(plan, anchor, rng);
+  // One sequence per event: the tickets of the small events stay the same whatever the
+  // size of the large one.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    Rng rng(20240601 + i);
+    writer.addEvent(events[i], anchor, rng);
+  }
   tx.commit();
   return SeedResult{true, organizerId, writer.events(), writer.orders(), writer.tickets()};
 }

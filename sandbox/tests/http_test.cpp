@@ -23,7 +23,7 @@ TEST_F(HttpTest, RefusalsComeAsJsonEnvelopes) {
 }
 
 TEST_F(HttpTest, OversizedBodyIsRefusedWith413Envelope) {
-  std::string big = "{\"email\":\"" + std::string(2 * 1024 * 1024, 'a') + "\"}";
+  std::string big = "{\"email\":\"" + std::string(ServiceConfig{}.maxBodyBytes + 1, 'a') + "\"}";
   auto r = call("POST", "/auth/login", big);
   EXPECT_EQ(r.status, 413);
   ASSERT_TRUE(r.body.is_object()) << r.raw.substr(0, 200);

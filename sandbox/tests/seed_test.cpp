@@ -33,6 +33,9 @@ TEST_F(SeedTest, DemoHoldsEveryStateTheScreensShow) {
            {"unpaid orders", "SELECT count(*) FROM orders WHERE status_id IN (1, 5)"},
            {"refunded orders", "SELECT count(*) FROM orders WHERE status_id = 4"},
            {"tickets without order", "SELECT count(*) FROM tickets WHERE order_id IS NULL"},
+           {"tickets waiting for their payment", "SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id"
+                                                 " WHERE o.status_id IN (1, 5) AND t.is_cancelled = 0"},
+           {"date not on sale yet", "SELECT count(*) FROM event_dates WHERE visible = 0 AND date_start > " + now},
            {"checked-in tickets", "SELECT count(*) FROM checkins"},
            {"buyers", "SELECT count(*) FROM buyers"},
        }) {
