@@ -67,8 +67,8 @@ export function CameraTab({ active, paused, isScanning, onReading }: CameraTabPr
 
 function Viewfinder({ active, paused, isScanning, onReading, onCameraLost }: CameraTabProps & { onCameraLost: () => void }) {
   const { t } = useTranslation();
-  const { width } = useResponsiveLayout();
-  const edge = viewfinderEdge(width);
+  const { width, height } = useResponsiveLayout();
+  const edge = viewfinderEdge(width, height);
   const video = useRef<HTMLVideoElement>(null);
   const latest = useRef({ onReading, onCameraLost });
   useEffect(() => {
@@ -107,7 +107,7 @@ function Viewfinder({ active, paused, isScanning, onReading, onCameraLost }: Cam
   const frame = edge - 24;
   const corner = 'absolute h-8 w-8 border-green-400';
   return (
-    <div className="flex flex-col items-center gap-4">
+    <div className="flex flex-col items-center gap-3">
       <div
         data-testid="viewfinder"
         className="relative overflow-hidden rounded-3xl bg-black"

@@ -107,7 +107,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
 
   return (
     <div data-testid="scanner-screen" className="flex min-h-full w-full flex-col bg-[#0B0B0D] text-white">
-      <div className="mx-auto flex w-full max-w-[560px] flex-1 flex-col gap-4 px-4 pb-6 pt-6">
+      <div className="mx-auto flex w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
         <header className="flex items-center justify-between">
           <h1 className="text-2xl font-bold">{t('scanner.title')}</h1>
           {eventsLoading && events.length === 0 && <Spinner label={t('common.loading')} />}
@@ -121,13 +121,13 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
           onClear={() => selectEvent(null)}
         />
         {effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
-        <div className="flex flex-col gap-4">
+        <div className="flex flex-col gap-3">
           {mode === 'camera' && <CameraTab active={active} paused={busy} isScanning={isScanning} onReading={onReading} />}
           {mode === 'manual' && <ManualEntry isScanning={isScanning} onSubmit={handleScannedCode} />}
           {mode === 'history' && <ScanHistoryList eventUuid={effectiveUuid} />}
           {mode === 'camera' && effectiveUuid && stats.data && <CheckinStatsBar stats={stats.data} />}
         </div>
-        <div className="mt-auto pt-2">
+        <div className="mt-auto pt-1">
           <ScannerModeTabs mode={mode} onChange={setMode} />
         </div>
       </div>

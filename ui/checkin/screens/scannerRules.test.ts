@@ -91,7 +91,16 @@ describe('viewfinder edge', () => {
     [400, 336],
     [484, 420],
     [1280, 420],
-  ])('window %i px gives %i px', (width, edge) => {
+  ])('window %i px wide gives %i px', (width, edge) => {
     expect(viewfinderEdge(width)).toBe(edge);
+  });
+
+  it.each([
+    [1280, 840, 400],
+    [1280, 720, 280],
+    [1280, 500, 220],
+    [400, 1000, 336],
+  ])('window %i x %i px gives %i px', (width, height, edge) => {
+    expect(viewfinderEdge(width, height)).toBe(edge);
   });
 });

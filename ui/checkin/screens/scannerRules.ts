@@ -107,8 +107,16 @@ export function detailRows(result: ScanResult): DetailRow[] {
   return rows;
 }
 
-/** The square camera view: the window's width less 64 px, from 220 to 420 px. */
-export const viewfinderEdge = (windowWidth: number): number => Math.min(420, Math.max(220, windowWidth - 64));
+/** Room the rest of the screen takes above and below the camera view. */
+const VIEWFINDER_VERTICAL_MARGIN = 440;
+
+/**
+ * The square camera view: the window's width less 64 px, from 220 to 420 px. A desktop window
+ * is usually short rather than narrow, so its height limits the square too, keeping the mode
+ * switch in sight without scrolling.
+ */
+export const viewfinderEdge = (windowWidth: number, windowHeight = Infinity): number =>
+  Math.min(420, Math.max(220, Math.min(windowWidth - 64, windowHeight - VIEWFINDER_VERTICAL_MARGIN)));
 
 /** History rows: the icon tone of a result. */
 export const historyTone = (code: ScanResultCode): ResultTone => feedbackKind(code);
