@@ -1,9 +1,11 @@
+import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useTranslation } from 'react-i18next';
 import { ApiResponseError } from '../core/api';
 import { currentLanguage } from '../core/i18n';
 import { toast } from '../core/toast';
 import { eventsApi } from './events.api';
+import { eventKeys } from './events.keys';
 import { useCreateEvent } from './events.mutations';
 import type { EventMetadata } from './events.records';
 import { createBody, firstSlot, type EventCreateValues } from './eventCreateRules';
@@ -17,6 +19,7 @@ const refusal = (error: unknown) => (error instanceof ApiResponseError && error.
 export function useSubmitNewEvent(metadata: EventMetadata | undefined) {
   const { t } = useTranslation();
   const navigate = useNavigate();
+  const queryClient = useQueryClient();
   const create = useCreateEvent();
 
   const submit = async (values: EventCreateValues) => {
@@ -35,6 +38,11 @@ export function useSubmitNewEvent(metadata: EventMetadata | undefined) {
     if (slot && event.uuid) {
       try {
         await eventsApi.scheduleCreate(event.uuid, slot);
+        // The event was cached as created, without its date; its dates now come from the slot.
+        await Promise.all([
+          queryClient.invalidateQueries({ queryKey: eventKeys.detail(event.uuid) }),
+          queryClient.invalidateQueries({ queryKey: eventKeys.infiniteAll() }),
+        ]);
       } catch (error) {
         toast.show({
           type: 'info',
