@@ -108,7 +108,7 @@ export function detailRows(result: ScanResult): DetailRow[] {
 }
 
 /** Room the rest of the screen takes above and below the camera view. */
-const VIEWFINDER_VERTICAL_MARGIN = 440;
+const VIEWFINDER_VERTICAL_MARGIN = 500;
 
 /**
  * The square camera view: the window's width less 64 px, from 220 to 420 px. A desktop window
