@@ -1,18 +1,24 @@
+import type { ReactNode } from 'react';
 import { EventIcon } from './EventIcon';
 
-/** Keeps both ends of a long link readable: the middle gives way first. */
-export function middleEllipsis(text: string, max = 48): string {
-  if (text.length <= max) return text;
-  const keep = max - 1;
-  const head = Math.ceil(keep / 2);
-  return `${text.slice(0, head)}…${text.slice(text.length - (keep - head))}`;
+const KEPT_END = 16;
+
+/**
+ * Splits a link so that only its middle gives way when the box is too narrow: the start may be
+ * cut with an ellipsis, the last characters always stay.
+ */
+export function splitForMiddleEllipsis(text: string, keptEnd = KEPT_END): [string, string] {
+  if (text.length <= keptEnd * 2) return [text, ''];
+  return [text.slice(0, text.length - keptEnd), text.slice(text.length - keptEnd)];
 }
 
-export function LinkBox({ text, copyLabel, onCopy, children }: { text: string; copyLabel: string; onCopy: () => void; children?: React.ReactNode }) {
+export function LinkBox({ text, copyLabel, onCopy, children }: { text: string; copyLabel: string; onCopy: () => void; children?: ReactNode }) {
+  const [head, tail] = splitForMiddleEllipsis(text);
   return (
     <div className="flex items-center gap-2 rounded-2xl border border-line bg-surface-secondary py-1.5 pl-4 pr-1.5">
-      <span className="min-w-0 flex-1 truncate text-sm text-ink" title={text} data-link={text}>
-        {middleEllipsis(text)}
+      <span className="flex min-w-0 flex-1 text-sm text-ink" title={text} data-link={text}>
+        <span className="truncate">{head}</span>
+        {tail !== '' && <span className="shrink-0 whitespace-pre">{tail}</span>}
       </span>
       <button
         type="button"
