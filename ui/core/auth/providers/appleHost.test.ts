@@ -107,5 +107,6 @@ describe('Apple sign-in inside the Host', () => {
       return null;
     });
     await expect(signInWithAppleInHost('https://auth.zentia.test')).rejects.toMatchObject({ reason: 'failed', message: 'events unavailable' });
+    expect(bridge.calls.some((c) => c.cmd === 'opener.open_url')).toBe(false);
   });
 });

@@ -52,14 +52,19 @@ export async function signInWithAppleInHost(authUrl: string, opts: AppleHostOpti
   } catch (error) {
     throw new AppleSignInError('failed', error instanceof Error ? error.message : String(error));
   }
+  let failedToListen = false;
   const wait = awaitDeepLink((url) => url.startsWith(APPLE_DEEP_LINK), opts.limitMs ?? APPLE_WAIT_MS);
+  // Handled at once: the wait may fail before this function gets to await it.
+  wait.catch(() => (failedToListen = true));
   await new Promise((r) => setTimeout(r, 0));
-  try {
-    await openInSystemBrowser(appleHostPageUrl(authUrl, state));
-  } catch (error) {
-    // The wait has no way to be stopped early; it ends with its time limit, quietly.
-    wait.catch(() => undefined);
-    throw new AppleSignInError('failed', error instanceof Error ? error.message : String(error));
+  // A wait that already failed would never see the answer; the page is not opened for nothing.
+  if (!failedToListen) {
+    try {
+      await openInSystemBrowser(appleHostPageUrl(authUrl, state));
+    } catch (error) {
+      // The wait cannot be stopped early; it ends quietly with its time limit.
+      throw new AppleSignInError('failed', error instanceof Error ? error.message : String(error));
+    }
   }
   let link: string;
   try {

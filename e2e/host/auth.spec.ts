@@ -1,0 +1,149 @@
+import { expect, test, type Page } from '@playwright/test';
+import http from 'node:http';
+import type { AddressInfo } from 'node:net';
+import path from 'node:path';
+import { appleHostBundle } from '../support/appleBundle';
+import { e2eEnv } from '../support/env';
+import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
+import { openerRecord } from '../support/recorder';
+
+declare const ZentiaAppleHost: typeof import('../../ui/core/auth/providers/appleHost');
+
+const DEMO = { email: 'demo@zentia.test', password: 'demo12345' };
+const shot = (name: string) => path.join(e2eEnv.artifacts, `auth-host-${name}.png`);
+
+let user: HostUser;
+let host: RunningHost | undefined;
+test.beforeEach(() => {
+  user = makeHostUser();
+});
+test.afterEach(async () => {
+  if (host) expect(await host.quit()).toBe(0);
+  host = undefined;
+  user.remove();
+});
+
+async function signInScreen(env: NodeJS.ProcessEnv = {}): Promise<Page> {
+  host = await launchHost(user, [], env);
+  const { page } = host;
+  await expect(page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
+  return page;
+}
+
+test('signing in with e-mail and password in the desktop app', async () => {
+  const page = await signInScreen();
+  // Inside the Host the Apple button stays hidden too: no desktop sign-in page is configured.
+  await expect(page.getByRole('button', { name: 'Continue with Apple' })).toHaveCount(0);
+  await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
+  await page.getByPlaceholder('Password').fill('wrong-password');
+  await page.getByPlaceholder('Password').press('Enter');
+  await expect(page.getByPlaceholder('Password')).toHaveAccessibleDescription('These credentials do not match our records.');
+
+  await page.getByPlaceholder('Password').fill(DEMO.password);
+  await page.getByRole('button', { name: 'Sign in' }).click();
+  await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
+  await page.screenshot({ path: shot('home') });
+});
+
+test('creating an account in the desktop app, which stays signed in after a restart', async () => {
+  const page = await signInScreen();
+  await page.getByRole('link', { name: 'Create' }).click();
+  const email = `host-${Date.now()}@zentia.test`;
+  await page.getByRole('textbox', { name: 'Your name' }).fill('Host E2E');
+  await page.getByRole('textbox', { name: 'Email' }).fill(email);
+  await page.getByPlaceholder('At least 8 characters').fill('secret-host-1');
+  await page.getByRole('button', { name: 'Sign up' }).click();
+  await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
+  await expect(page.locator('a[href="/profile"]')).toContainText(email);
+
+  // Origin storage writes settle before an orderly quit; the next start finds the session.
+  await page.waitForTimeout(2_500);
+  expect(await host!.quit()).toBe(0);
+  host = await launchHost(user);
+  await expect(host.page.getByRole('heading', { name: 'Home' })).toBeVisible({ timeout: 20_000 });
+  await expect(host.page.locator('a[href="/profile"]')).toContainText('Host E2E');
+});
+
+/** A stand-in for the desktop sign-in page: it sends the browser straight back to the app. */
+async function standInSignInPage(answer: (state: string) => string) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
+    if (url.pathname !== '/apple.html') {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(302, { Location: `zentia://auth/apple?${answer(url.searchParams.get('state') ?? '')}` }).end();
+  });
+  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  return { url, close: () => new Promise<void>((r) => server.close(() => r())) };
+}
+
+/** What the system browser would do with the opened address: follow it to the app's deep link. */
+async function followToDeepLink(opened: string): Promise<string> {
+  const answer = await fetch(opened, { redirect: 'manual' });
+  expect(answer.status).toBe(302);
+  return answer.headers.get('location')!;
+}
+
+test('Apple sign-in through the system browser and a deep link, with a configured sign-in page', async () => {
+  const standIn = await standInSignInPage((state) => `state=${state}&id_token=stand-in-token&name=Ana%20Host&code=auth-code`);
+  const opened = openerRecord(user.home);
+  try {
+    const page = await signInScreen(opened.env);
+    await page.addScriptTag({ content: appleHostBundle() });
+    await page.evaluate((authUrl) => {
+      const w = window as unknown as Record<string, unknown>;
+      ZentiaAppleHost.signInWithAppleInHost(authUrl).then(
+        (r) => (w.__apple = r),
+        (e: Error) => (w.__apple = `error: ${e.message}`),
+      );
+    }, standIn.url);
+
+    await expect.poll(opened.urls).toHaveLength(1);
+    const [openedUrl] = opened.urls();
+    expect(openedUrl).toMatch(new RegExp(`^${standIn.url}/apple\\.html\\?state=[0-9a-f]{32}$`));
+    const link = await followToDeepLink(openedUrl!);
+    expect(link).toMatch(/^zentia:\/\/auth\/apple\?state=[0-9a-f]{32}&id_token=stand-in-token/);
+
+    // A second launch hands the link to the running app and leaves at once.
+    expect(await runHostToExit(user, [link])).toBe(0);
+    await expect.poll(() => page.evaluate(() => (window as unknown as Record<string, unknown>).__apple)).toEqual({
+      idToken: 'stand-in-token',
+      name: 'Ana Host',
+      authorizationCode: 'auth-code',
+    });
+  } finally {
+    await standIn.close();
+  }
+});
+
+test('an Apple answer for another attempt is refused, and a cancel ends quietly', async () => {
+  let answer = (_state: string) => `state=${'0'.repeat(32)}&id_token=forged`;
+  const standIn = await standInSignInPage((state) => answer(state));
+  const opened = openerRecord(user.home);
+  try {
+    const page = await signInScreen(opened.env);
+    await page.addScriptTag({ content: appleHostBundle() });
+    const attempt = async (n: number) => {
+      await page.evaluate((authUrl) => {
+        const w = window as unknown as Record<string, unknown>;
+        w.__apple = undefined;
+        ZentiaAppleHost.signInWithAppleInHost(authUrl).then(
+          (r) => (w.__apple = r),
+          (e: Error) => (w.__apple = `error: ${e.message}`),
+        );
+      }, standIn.url);
+      await expect.poll(opened.urls).toHaveLength(n);
+      expect(await runHostToExit(user, [await followToDeepLink(opened.urls()[n - 1]!)])).toBe(0);
+      await expect.poll(() => page.evaluate(() => (window as unknown as Record<string, unknown>).__apple)).not.toBeUndefined();
+      return page.evaluate(() => (window as unknown as Record<string, unknown>).__apple);
+    };
+
+    expect(await attempt(1)).toBe('error: State mismatch in Apple callback');
+    answer = () => 'error=cancelled';
+    expect(await attempt(2)).toBeNull();
+  } finally {
+    await standIn.close();
+  }
+});
