@@ -9,10 +9,11 @@ import { createQueryClient } from '../../query/queryClient';
 import { toast, type ToastMessage } from '../../toast';
 import { useAuthStore } from '../authStore';
 import { AppleSignInError, GoogleSignInError } from './errors';
+import type * as Providers from './index';
 
 const provider = vi.hoisted(() => ({ google: vi.fn(), apple: vi.fn() }));
 vi.mock('./index', async (original) => ({
-  ...(await original<typeof import('./index')>()),
+  ...(await original<typeof Providers>()),
   signInWithGoogle: provider.google,
   signInWithApple: provider.apple,
 }));
