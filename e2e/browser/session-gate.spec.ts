@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import path from 'node:path';
 import fs from 'node:fs';
+import { demoSession, type SandboxSession } from '../fixtures/scannerSession';
 import { e2eEnv, sandboxUrl } from '../support/env';
 
 const user = { id: 1, name: 'Ana Petrović', email: 'ana@zentia.test' };
@@ -19,16 +20,24 @@ async function watchOwnOriginFetches(page: Page) {
   });
 }
 
-async function storeSession(page: Page, storedUser: object | null) {
-  await page.addInitScript((u) => {
-    // Only the first load of a test starts signed in; a sign-out must stick across reloads.
-    if (sessionStorage.getItem('e2e.seeded')) return;
-    sessionStorage.setItem('e2e.seeded', '1');
-    localStorage.setItem('zentia.secure.zentia.auth.access_token', 'e2e-token');
-    localStorage.setItem('zentia.secure.zentia.auth.expires_at', String(Date.now() + 3_600_000));
-    if (u) localStorage.setItem('zentia.app.zentia.auth.user', JSON.stringify(u));
-    localStorage.setItem('zentia.app.zentia.auth.organizer', JSON.stringify({ id: 1 }));
-  }, storedUser);
+/**
+ * Starts the page signed in with a real session of the sandbox (the signed-in app calls the
+ * service at once, which refuses a made-up token), under a user record of the journey's own, so
+ * the profile card can be checked with a name, or without one.
+ */
+async function storeSession(page: Page, session: SandboxSession, storedUser: object | null) {
+  await page.addInitScript(
+    ({ s, u }) => {
+      // Only the first load of a test starts signed in; a sign-out must stick across reloads.
+      if (sessionStorage.getItem('e2e.seeded')) return;
+      sessionStorage.setItem('e2e.seeded', '1');
+      localStorage.setItem('zentia.secure.zentia.auth.access_token', s.access_token);
+      localStorage.setItem('zentia.secure.zentia.auth.expires_at', String(Date.now() + s.expires_in * 1000));
+      if (u) localStorage.setItem('zentia.app.zentia.auth.user', JSON.stringify(u));
+      localStorage.setItem('zentia.app.zentia.auth.organizer', JSON.stringify(s.organizer));
+    },
+    { s: session, u: storedUser },
+  );
 }
 
 const shot = (name: string) => path.join(e2eEnv.artifacts, `session-gate-${name}.png`);
@@ -45,9 +54,10 @@ test.describe('session gate in Chromium', () => {
     expect(await page.evaluate(() => (window as unknown as { __ownFetches: string[] }).__ownFetches)).toEqual([]);
   });
 
-  test('a stored session lands on the home tab with the sidebar', async ({ page }) => {
+  test('a stored session lands on the home tab with the sidebar', async ({ page, request }) => {
+    test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
     await watchOwnOriginFetches(page);
-    await storeSession(page, user);
+    await storeSession(page, await demoSession(request), user);
     await page.goto('/login');
     await expect(page).toHaveURL(/\/$/);
     const nav = page.getByRole('navigation');
@@ -75,8 +85,9 @@ test.describe('session gate in Chromium', () => {
     expect(await page.evaluate(() => (window as unknown as { __ownFetches: string[] }).__ownFetches)).toEqual([]);
   });
 
-  test('a narrow window gets the bottom tab bar instead of the sidebar', async ({ page }) => {
-    await storeSession(page, { id: 2, email: 'noname@zentia.test' });
+  test('a narrow window gets the bottom tab bar instead of the sidebar', async ({ page, request }) => {
+    test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
+    await storeSession(page, await demoSession(request), { id: 2, email: 'noname@zentia.test' });
     await page.setViewportSize({ width: 960, height: 720 });
     await page.goto('/scanner');
     await expect(page.getByRole('heading', { name: 'Scanner' })).toBeVisible();
