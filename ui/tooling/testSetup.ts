@@ -1,4 +1,5 @@
 import '@testing-library/jest-dom/vitest';
+import { loadBuiltInTable } from '../core/i18n';
 import { cleanup } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
@@ -9,3 +10,7 @@ afterEach(() => {
 
 // jsdom has no scrolling; the router restores scroll positions on navigation.
 window.scrollTo = () => {};
+
+// The app loads the Russian and Serbian tables when it switches to them; tests that switch
+// languages directly find them already there.
+await Promise.all([loadBuiltInTable('ru'), loadBuiltInTable('sr')]);

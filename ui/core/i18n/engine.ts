@@ -13,7 +13,7 @@ import {
   writeManifest,
   type ManifestRecord,
 } from './cache';
-import { i18n } from './index';
+import { i18n, loadBuiltInTable } from './index';
 import { hasLanguageTable, mergeIntoLanguage } from './languageTables';
 import { readStoredLocale, storeLocale } from './storedLocale';
 import { isSafeKey } from './table';
@@ -91,6 +91,8 @@ export function syncTranslations(force = false): Promise<void> {
 
 /** Makes sure the language has a table: already there, from the cache, or from the service. */
 async function ensureLanguageTable(code: string): Promise<boolean> {
+  // A cached table alone may be partial: the built-in one goes underneath it either way.
+  await loadBuiltInTable(code).catch(() => {});
   if (hasLanguageTable(code)) return true;
   try {
     const cached = await readCachedTable(code);

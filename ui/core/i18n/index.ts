@@ -1,8 +1,6 @@
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
 import en from '../../locales/en.json';
-import ru from '../../locales/ru.json';
-import sr from '../../locales/sr.json';
 import { systemLocales } from '../api/language';
 import { BUNDLED_LOCALES, type BundledLocale } from './available';
 import { readStoredLocaleNow } from './storedLocale';
@@ -27,11 +25,9 @@ export const FALLBACK_LANGUAGE = 'en';
 export const i18n = i18next.createInstance();
 
 void i18n.use(initReactI18next).init({
-  resources: {
-    en: { translation: en },
-    ru: { translation: ru },
-    sr: { translation: sr },
-  },
+  // English is the fallback of every text and ships in the start-up script; the other built-in
+  // tables load on demand (loadBuiltInTable), so the script carries one language, not all.
+  resources: { en: { translation: en } },
   lng: startLanguage(readStoredLocaleNow()),
   fallbackLng: FALLBACK_LANGUAGE,
   interpolation: { escapeValue: false },
@@ -42,6 +38,35 @@ void i18n.use(initReactI18next).init({
   // Tables merged in later (cache, service) re-render the texts already on screen.
   react: { bindI18nStore: 'added' },
 });
+
+const builtInTables: Partial<Record<BundledLocale, () => Promise<{ default: unknown }>>> = {
+  ru: () => import('../../locales/ru.json'),
+  sr: () => import('../../locales/sr.json'),
+};
+const builtInLoads = new Map<string, Promise<void>>();
+
+/**
+ * Lays a built-in table under what the language already has, so texts from the cache or the
+ * service keep precedence. One load per language; a failed load is forgotten and tried again.
+ */
+export function loadBuiltInTable(code: string): Promise<void> {
+  const load = isBundled(code) ? builtInTables[code] : undefined;
+  if (!load) return Promise.resolve();
+  let loading = builtInLoads.get(code);
+  if (!loading) {
+    loading = load().then(
+      (module) => {
+        i18n.addResourceBundle(code, 'translation', module.default, true, false);
+      },
+      (error: unknown) => {
+        builtInLoads.delete(code);
+        throw error;
+      },
+    );
+    builtInLoads.set(code, loading);
+  }
+  return loading;
+}
 
 /** The UI's current language code. */
 export function currentLanguage(): string {
