@@ -121,21 +121,47 @@ const GLYPHS = {
       <path d="M17 5H9.5a3.5 3.5 0 0 0 0 7h5a3.5 3.5 0 0 1 0 7H6" />
     </>
   ),
+  home: (
+    <>
+      <path d="M3 9l9-7 9 7v11a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2z" />
+      <polyline points="9 22 9 12 15 12 15 22" />
+    </>
+  ),
+  maximize: <path d="M8 3H5a2 2 0 0 0-2 2v3m18 0V5a2 2 0 0 0-2-2h-3m0 18h3a2 2 0 0 0 2-2v-3M3 16v3a2 2 0 0 0 2 2h3" />,
+  'pie-chart': (
+    <>
+      <path d="M21.21 15.89A10 10 0 1 1 8 2.83" />
+      <path d="M22 12A10 10 0 0 0 12 2v10z" />
+    </>
+  ),
+  menu: (
+    <>
+      <line x1="3" y1="12" x2="21" y2="12" />
+      <line x1="3" y1="6" x2="21" y2="6" />
+      <line x1="3" y1="18" x2="21" y2="18" />
+    </>
+  ),
+  'chevron-right': <polyline points="9 18 15 12 9 6" />,
 } satisfies Record<string, ReactElement>;
 
 export type FeatherIconName = keyof typeof GLYPHS;
 
-export function FeatherIcon({
-  name,
-  size = 20,
-  color,
-  className,
-}: {
-  name: FeatherIconName;
+export interface IconFrameProps {
   size?: number;
   color?: string;
   className?: string;
-}) {
+  strokeWidth?: number;
+}
+
+/** The 24-unit outline frame every icon of the app is drawn in; domains pass their own glyphs. */
+export function IconFrame({
+  glyph,
+  size = 20,
+  color,
+  className,
+  strokeWidth = 2,
+  name,
+}: IconFrameProps & { glyph: ReactElement; name?: string }) {
   return (
     <svg
       width={size}
@@ -143,14 +169,23 @@ export function FeatherIcon({
       viewBox="0 0 24 24"
       fill="none"
       stroke={color ?? 'currentColor'}
-      strokeWidth={2}
+      strokeWidth={strokeWidth}
       strokeLinecap="round"
       strokeLinejoin="round"
       aria-hidden="true"
       focusable="false"
+      data-icon={name}
       className={className}
     >
-      {GLYPHS[name]}
+      {glyph}
     </svg>
   );
+}
+
+export function FeatherIcon({ name, ...frame }: IconFrameProps & { name: FeatherIconName }) {
+  return <IconFrame glyph={GLYPHS[name]} name={name} {...frame} />;
+}
+
+export function isFeatherIconName(name: string): name is FeatherIconName {
+  return Object.prototype.hasOwnProperty.call(GLYPHS, name);
 }

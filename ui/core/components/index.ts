@@ -1,7 +1,7 @@
 export { BottomSheetPicker, type BottomSheetPickerProps, type MultiPickerProps, type SinglePickerProps } from './BottomSheetPicker';
 export { Button, type ButtonProps, type ButtonVariant } from './Button';
 export { ConfirmDialog, useConfirmDialog, type ConfirmButton, type ConfirmButtonStyle, type ConfirmDialogProps, type ConfirmRequest } from './ConfirmDialog';
-export { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+export { FeatherIcon, IconFrame, isFeatherIconName, type FeatherIconName, type IconFrameProps } from './FeatherIcon';
 export { FilterPills, type FilterPillOption, type FilterPillsProps } from './FilterPills';
 export { Input, type InputProps } from './Input';
 export { filterOptions, groupRows, toggleSelection, type PickerId, type PickerListRow, type PickerOption } from './pickerRows';

@@ -1,5 +1,4 @@
 export { BrandMark, type BrandMarkProps } from './BrandMark';
-export { Icon, type IconName } from './Icon';
 export { MainLayout } from './MainLayout';
 export { avatarInitials, isFullWidthPath, isNavItemActive, NAV_ITEMS } from './navItems';
 export { FullScreenSpinner } from './Spinner';

@@ -1,9 +1,9 @@
-import type { IconName } from './Icon';
+import type { FeatherIconName } from '../components/FeatherIcon';
 
 export interface NavItem {
   to: '/' | '/events' | '/scanner' | '/analytics' | '/more';
   labelKey: string;
-  icon: IconName;
+  icon: FeatherIconName;
 }
 
 /** The five main areas, in the order of the sidebar and the tab bar. */

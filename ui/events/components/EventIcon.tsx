@@ -1,5 +1,5 @@
 import type { ReactElement } from 'react';
-import { FeatherIcon, type FeatherIconName } from '../../core/components';
+import { FeatherIcon, IconFrame, isFeatherIconName, type FeatherIconName } from '../../core/components';
 
 // Feather outline glyphs the events screens need beyond the shared set.
 const GLYPHS = {
@@ -72,7 +72,6 @@ const GLYPHS = {
       <path d="M16 10a4 4 0 0 1-8 0" />
     </>
   ),
-  maximize: <path d="M8 3H5a2 2 0 0 0-2 2v3m18 0V5a2 2 0 0 0-2-2h-3m0 18h3a2 2 0 0 0 2-2v-3M3 16v3a2 2 0 0 0 2 2h3" />,
   gift: (
     <>
       <polyline points="20 12 20 22 4 22 4 12" />
@@ -116,23 +115,17 @@ const GLYPHS = {
 
 export type EventIconName = keyof typeof GLYPHS | FeatherIconName;
 
-export function EventIcon({ name, size = 20, color, className }: { name: EventIconName; size?: number; color?: string; className?: string }) {
-  if (!(name in GLYPHS)) return <FeatherIcon name={name as FeatherIconName} size={size} color={color} className={className} />;
-  return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke={color ?? 'currentColor'}
-      strokeWidth={2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-      className={className}
-    >
-      {GLYPHS[name as keyof typeof GLYPHS]}
-    </svg>
-  );
+export function EventIcon({
+  name,
+  size = 20,
+  color,
+  className,
+}: {
+  name: EventIconName;
+  size?: number;
+  color?: string;
+  className?: string;
+}) {
+  if (isFeatherIconName(name)) return <FeatherIcon name={name} size={size} color={color} className={className} />;
+  return <IconFrame glyph={GLYPHS[name]} name={name} size={size} color={color} className={className} />;
 }
