@@ -5,6 +5,7 @@ interface BuiltEnv {
   appVersion: string;
   googleWebClientId: string | null;
   appleServicesId: string | null;
+  appleScriptIntegrity: string | null;
   appleRedirectUri: string | null;
   desktopAuthUrl: string | null;
 }
@@ -21,6 +22,7 @@ export const env: Env = Object.freeze({
   platform: 'web',
   googleWebClientId: __ZENTIA_ENV__.googleWebClientId,
   appleServicesId: __ZENTIA_ENV__.appleServicesId,
+  appleScriptIntegrity: __ZENTIA_ENV__.appleScriptIntegrity,
   appleRedirectUri: __ZENTIA_ENV__.appleRedirectUri,
   desktopAuthUrl: __ZENTIA_ENV__.desktopAuthUrl,
 });

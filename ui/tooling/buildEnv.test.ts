@@ -34,4 +34,16 @@ describe('resolveBuildEnv', () => {
     expect([off.googleWebClientId, off.appleServicesId, off.appleRedirectUri, off.desktopAuthUrl]).toEqual([null, null, null, null]);
     expect(resolveBuildEnv({ ZENTIA_GOOGLE_WEB_CLIENT_ID: ' abc ' }).googleWebClientId).toBe('abc');
   });
+
+  it.each([
+    ['no hash', {}],
+    ['a hash that is not an integrity value', { ZENTIA_APPLE_SCRIPT_INTEGRITY: 'abc123' }],
+  ])('refuses Apple in the browser without a pinned script: %s', (_case, extra) => {
+    expect(() => resolveBuildEnv({ ZENTIA_APPLE_SERVICES_ID: 'svc', ...extra })).toThrow(/ZENTIA_APPLE_SCRIPT_INTEGRITY/);
+  });
+
+  it('passes the pinned hash through with the services id', () => {
+    const hash = 'sha384-' + 'A'.repeat(64);
+    expect(resolveBuildEnv({ ZENTIA_APPLE_SERVICES_ID: 'svc', ZENTIA_APPLE_SCRIPT_INTEGRITY: hash }).appleScriptIntegrity).toBe(hash);
+  });
 });

@@ -11,6 +11,8 @@ export interface BuildEnv {
   appVersion: string;
   googleWebClientId: string | null;
   appleServicesId: string | null;
+  /** Subresource-integrity hash of Apple's sign-in script: the browser flow runs no unpinned code. */
+  appleScriptIntegrity: string | null;
   appleRedirectUri: string | null;
   desktopAuthUrl: string | null;
 }
@@ -59,6 +61,19 @@ function releaseBase(vars: Vars): string {
   return url.origin + url.pathname;
 }
 
+const SRI = /^sha(256|384|512)-[A-Za-z0-9+/]+={0,2}$/;
+
+function appleScriptIntegrity(vars: Vars): string | null {
+  const servicesId = optional(vars, 'ZENTIA_APPLE_SERVICES_ID');
+  const integrity = optional(vars, 'ZENTIA_APPLE_SCRIPT_INTEGRITY');
+  if (servicesId && (!integrity || !SRI.test(integrity))) {
+    throw new Error(
+      'ZENTIA_APPLE_SERVICES_ID needs ZENTIA_APPLE_SCRIPT_INTEGRITY, the "sha384-..." integrity hash of the exact Apple sign-in script the browser may run',
+    );
+  }
+  return servicesId ? integrity : null;
+}
+
 /** Joins the host with the API path and strips trailing "/" characters. */
 export function apiBaseFor(host: string): string {
   return (host.replace(/\/+$/, '') + API_PATH).replace(/\/+$/, '');
@@ -77,6 +92,7 @@ export function resolveBuildEnv(vars: Vars, packageVersion?: string): BuildEnv {
     appVersion: packageVersion?.trim() || DEFAULT_VERSION,
     googleWebClientId: optional(vars, 'ZENTIA_GOOGLE_WEB_CLIENT_ID'),
     appleServicesId: optional(vars, 'ZENTIA_APPLE_SERVICES_ID'),
+    appleScriptIntegrity: appleScriptIntegrity(vars),
     appleRedirectUri: optional(vars, 'ZENTIA_APPLE_REDIRECT_URI'),
     desktopAuthUrl: optional(vars, 'ZENTIA_DESKTOP_AUTH_URL'),
   };

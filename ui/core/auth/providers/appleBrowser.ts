@@ -18,14 +18,18 @@ const CLOSED_BY_PERSON = new Set(['popup_closed_by_user', 'user_cancelled_author
 
 let loading: Promise<void> | null = null;
 
-/** Loads the script once; a second call waits for the same load, a failed load may be retried. */
-export function loadAppleScript(doc: Document = document): Promise<void> {
+/**
+ * Loads the script once; a second call waits for the same load, a failed load may be retried.
+ * The browser refuses to run it unless it matches the pinned integrity hash.
+ */
+export function loadAppleScript(integrity: string, doc: Document = document): Promise<void> {
   if ((window as AppleWindow).AppleID) return Promise.resolve();
   if (loading) return loading;
   loading = new Promise<void>((resolve, reject) => {
     const script = doc.createElement('script');
     script.id = APPLE_SCRIPT_ID;
     script.src = APPLE_SCRIPT_URL;
+    script.integrity = integrity;
     script.async = true;
     script.crossOrigin = 'anonymous';
     script.referrerPolicy = 'no-referrer';
@@ -58,8 +62,12 @@ function errorCode(error: unknown): string | undefined {
   return typeof code === 'string' ? code : undefined;
 }
 
-export async function signInWithAppleInBrowser(servicesId: string, redirectUri: string | null): Promise<ProviderResult | null> {
-  await loadAppleScript();
+export async function signInWithAppleInBrowser(
+  servicesId: string,
+  redirectUri: string | null,
+  integrity: string,
+): Promise<ProviderResult | null> {
+  await loadAppleScript(integrity);
   const auth = (window as AppleWindow).AppleID?.auth;
   if (!auth) throw new AppleSignInError('failed', 'Failed to load Apple SDK');
   auth.init({ clientId: servicesId, scope: 'name email', redirectURI: appleBrowserRedirect(redirectUri), usePopup: true });

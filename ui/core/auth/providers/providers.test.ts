@@ -5,15 +5,17 @@ import { APPLE_SCRIPT_ID, loadAppleScript, readAppleAnswer, resetAppleScriptForT
 import { googleRedirectUri, readGoogleRedirect } from './googleBrowser';
 import { isAppleSignInEnabled, isGoogleSignInConfigured, signInWithApple, signInWithGoogle, type ProviderSettings } from './index';
 
-const none: ProviderSettings = { googleWebClientId: null, appleServicesId: null, appleRedirectUri: null, desktopAuthUrl: null };
+const none: ProviderSettings = { googleWebClientId: null, appleServicesId: null, appleScriptIntegrity: null, appleRedirectUri: null, desktopAuthUrl: null };
+const PIN = 'sha384-' + 'A'.repeat(64);
 
 describe('which providers are on', () => {
   it.each<[string, Partial<ProviderSettings>, boolean, boolean, boolean]>([
     // case, settings, in the Host, Apple shown, Google configured
     ['this build in a browser', {}, false, false, false],
     ['this build in the Host', {}, true, false, false],
-    ['a services id serves the browser only', { appleServicesId: 'svc' }, false, true, false],
-    ['a services id does not serve the Host', { appleServicesId: 'svc' }, true, false, false],
+    ['a services id with a pinned script serves the browser only', { appleServicesId: 'svc', appleScriptIntegrity: PIN }, false, true, false],
+    ['a services id without a pinned script serves nothing', { appleServicesId: 'svc' }, false, false, false],
+    ['a services id does not serve the Host', { appleServicesId: 'svc', appleScriptIntegrity: PIN }, true, false, false],
     ['a desktop page serves the Host only', { desktopAuthUrl: 'https://a.test' }, true, true, false],
     ['a desktop page does not serve the browser', { desktopAuthUrl: 'https://a.test' }, false, false, false],
     ['a Google client id', { googleWebClientId: 'g' }, false, false, true],
@@ -30,6 +32,7 @@ describe('which providers are on', () => {
   it('unconfigured providers raise "unavailable" at once', async () => {
     await expect(signInWithGoogle(none)).rejects.toMatchObject({ name: 'GoogleSignInError', reason: 'unavailable', message: 'Google sign-in is not configured' });
     await expect(signInWithApple(none)).rejects.toMatchObject({ name: 'AppleSignInError', reason: 'unavailable' });
+    await expect(signInWithApple({ ...none, appleServicesId: 'svc' })).rejects.toMatchObject({ reason: 'unavailable' });
   });
 });
 
@@ -52,20 +55,21 @@ describe('Apple in a plain browser', () => {
   });
 
   it('adds the script once; a second call waits for the same load', async () => {
-    const first = loadAppleScript();
-    const second = loadAppleScript();
+    const first = loadAppleScript(PIN);
+    const second = loadAppleScript(PIN);
     expect(document.querySelectorAll(`#${APPLE_SCRIPT_ID}`)).toHaveLength(1);
     const script = document.getElementById(APPLE_SCRIPT_ID) as HTMLScriptElement;
     expect(script.src).toMatch(/^https:\/\//);
+    expect(script.integrity).toBe(PIN);
     script.onload!(new Event('load'));
     await expect(Promise.all([first, second])).resolves.toEqual([undefined, undefined]);
   });
 
   it('a failed load raises "Failed to load Apple SDK" and the next call tries again', async () => {
-    const first = loadAppleScript();
+    const first = loadAppleScript(PIN);
     (document.getElementById(APPLE_SCRIPT_ID) as HTMLScriptElement).onerror!(new Event('error'));
     await expect(first).rejects.toMatchObject({ reason: 'failed', message: 'Failed to load Apple SDK' });
-    void loadAppleScript();
+    void loadAppleScript(PIN);
     expect(document.querySelectorAll(`#${APPLE_SCRIPT_ID}`)).toHaveLength(1);
   });
 
@@ -84,7 +88,7 @@ describe('Apple in a plain browser', () => {
   ])('%s', async (_case, signIn, expected) => {
     const init = vi.fn();
     (window as AppleWin).AppleID = { auth: { init, signIn } };
-    const outcome = signInWithAppleInBrowser('svc.id', null).then(
+    const outcome = signInWithAppleInBrowser('svc.id', null, PIN).then(
       (v) => v,
       (e: Error) => new Error(e.message),
     );
