@@ -2,7 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
-import { appleHostBundle } from '../support/appleBundle';
+import { appleHostBundle } from '../support/uiBundle';
 import { e2eEnv } from '../support/env';
 import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';

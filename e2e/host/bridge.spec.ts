@@ -3,7 +3,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
-import { desktopBundle } from '../support/desktopBundle';
+import { desktopBundle } from '../support/uiBundle';
 import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';
 
