@@ -50,6 +50,19 @@ test('reloading a client-side route serves the page', async () => {
   }
 });
 
+test('assets come from the table with their types: the page icon by its signature', async () => {
+  const host = await launchHost(user);
+  try {
+    const icon = await host.page.goto('zentia-app://app/favicon.ico');
+    expect(icon?.status()).toBe(200);
+    expect(icon?.headers()['content-type']).toContain('image/vnd.microsoft.icon');
+    const page = await host.page.goto('zentia-app://app/no/such/file.js');
+    expect(page?.headers()['content-type']).toContain('text/html');
+  } finally {
+    await host.quit();
+  }
+});
+
 test('a second launch hands over, exits 0 and leaves the first window as it was', async () => {
   const host = await launchHost(user);
   try {
