@@ -41,13 +41,17 @@ function heldSync(answer: (sent: readonly PendingCheckin[]) => SyncResult[]) {
   let release: () => void = () => {};
   const gate = new Promise<void>((resolve) => (release = resolve));
   let sent: readonly PendingCheckin[] = [];
+  let markCalled: () => void = () => {};
+  const called = new Promise<void>((resolve) => (markCalled = resolve));
   const syncBatch = async (_event: string, records: readonly PendingCheckin[]) => {
     sent = records;
+    markCalled();
     await gate;
     const results = answer(records);
     return { results, summary: { applied: 0, already_checked_in: 0, refunded: 0, wrong_event: 0, not_found: 0, skipped: 0, conflicts: 0 } };
   };
-  return { syncBatch, release: () => release(), sent: () => sent };
+  // `called` settles once the upload has read the queue and is waiting on the service.
+  return { syncBatch, release: () => release(), sent: () => sent, called };
 }
 
 const allSucceed = (records: readonly PendingCheckin[]): SyncResult[] =>
@@ -129,8 +133,7 @@ describe('upload against a queue that changes meanwhile', () => {
     const first = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
     const sync = heldSync(allSucceed);
     const upload = flushOfflineQueue(store, EVENT, sync.syncBatch);
-    await Promise.resolve();
-    await new Promise((r) => setTimeout(r, 0));
+    await sync.called;
     const during = accepted(await store.handleOfflineScan(EVENT, 'T-2'));
     sync.release();
     expect(await upload).toMatchObject({ sent: 1 });
@@ -222,7 +225,7 @@ describe('undo of a check-in made here', () => {
     let upload: Promise<unknown> = Promise.resolve();
     if (when !== 'before') {
       upload = flushOfflineQueue(store, EVENT, sync.syncBatch);
-      await new Promise((r) => setTimeout(r, 0));
+      await sync.called;
     }
     if (when === 'after') {
       sync.release();
