@@ -5,10 +5,10 @@
 #include <iostream>
 #include <thread>
 
-#include "embedded.h"
-#include "log.h"
-#include "options.h"
-#include "service.h"
+#include "core/embedded.h"
+#include "util/log.h"
+#include "util/options.h"
+#include "core/service.h"
 
 int main(int argc, char** argv) {
   Options options;

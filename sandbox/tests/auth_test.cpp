@@ -1,7 +1,7 @@
 // Sign-in, registration, tokens, failed-login waits and account deletion.
-#include "auth_store.h"
-#include "crypto.h"
-#include "time_format.h"
+#include "areas/auth/auth_store.h"
+#include "util/crypto.h"
+#include "util/time_format.h"
 #include "test_support.h"
 
 namespace {

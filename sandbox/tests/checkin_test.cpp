@@ -1,9 +1,9 @@
 // Door check-in: every scan result with its status, revert, history, the scanner's events,
 // counters, the offline manifest, the idempotent sync batch, and isolation. The door codes
 // are the ones sandbox/DEMO.md lists.
-#include "manifest_writer.h"
+#include "areas/checkin/manifest_writer.h"
 #include "test_support.h"
-#include "time_format.h"
+#include "util/time_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Events: the filtered, searched and paged list, the record the screens read, creation with
 // its first date, partial update, archive, duplicate, dates and categories, and isolation.
 #include "test_support.h"
-#include "time_format.h"
+#include "util/time_format.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Configuration, location, desktop heartbeat and the desktop update check.
-#include "semver.h"
+#include "util/semver.h"
 #include "test_support.h"
 
 namespace {

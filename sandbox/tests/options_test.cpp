@@ -1,7 +1,7 @@
 // Command-line flags.
 #include <gtest/gtest.h>
 
-#include "options.h"
+#include "util/options.h"
 
 namespace {
 

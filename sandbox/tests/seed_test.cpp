@@ -1,6 +1,6 @@
 // The demo organizer: contents, determinism and idempotence.
-#include "migrations.h"
-#include "seed.h"
+#include "db/migrations.h"
+#include "core/demo_seed.h"
 #include "test_support.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "clock.h"
-#include "service.h"
+#include "util/clock.h"
+#include "core/service.h"
 
 using nlohmann::json;
 

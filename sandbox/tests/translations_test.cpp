@@ -1,5 +1,5 @@
 // Translation manifest, locale tables and conditional requests.
-#include "translations_store.h"
+#include "areas/translations/translations_store.h"
 #include "test_support.h"
 
 namespace {

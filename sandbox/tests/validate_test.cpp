@@ -1,8 +1,8 @@
 // The e-mail rule shared with the sign-in screens, and field collection.
 #include <gtest/gtest.h>
 
-#include "api_error.h"
-#include "validate.h"
+#include "http/api_error.h"
+#include "util/validate.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "api_error.h"
-
-ApiError ApiError::invalidField(const std::string& field, const std::string& message) {
-  return {422, "validation_failed", message, nlohmann::json{{field, nlohmann::json::array({message})}}};
-}

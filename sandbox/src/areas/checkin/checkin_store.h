@@ -1,0 +1,66 @@
+#pragma once
+// Door check-in for one organizer: judging a scanned code, admitting a ticket, reverting
+// an admission, the scan log, the scanner's event list, the counters, and applying a batch
+// of check-ins made offline. Every lookup is bound to the organizer, so another
+// organizer's tickets read as unknown codes.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/db.h"
+
+struct ScanOutcome {
+  std::string result;  // success, already_checked_in, wrong_event, refunded, not_found
+  std::string message;
+  nlohmann::json data;  // the scan details, or null for an unknown code
+};
+
+struct SyncItem {
+  std::string clientNonce;
+  std::string ticketCode;
+  std::optional<std::int64_t> scannedAt;  // nullopt: unreadable, the arrival time is used
+};
+
+class CheckinStore {
+ public:
+  CheckinStore(Db& db, std::int64_t organizerId, std::int64_t now) : m_db(db), m_org(organizerId), m_now(now) {}
+
+  // Judges the code, admits the ticket when it is valid, and logs the attempt.
+  ScanOutcome scan(const std::string& code, std::optional<std::int64_t> expectedEventId);
+  // Withdraws an admission so the ticket can be scanned again; 404 unless it is a standing
+  // admission of the organizer's.
+  void revert(std::int64_t checkinId);
+  nlohmann::json history(std::optional<std::int64_t> eventId, std::int64_t limit);
+  // Events with a date still to come, nearest first.
+  nlohmann::json scannerEvents();
+  nlohmann::json stats(std::int64_t eventId, std::optional<std::int64_t> calendarId = std::nullopt);
+  // Applies the items in order. An item whose nonce was seen before gets its first answer
+  // again and changes nothing.
+  nlohmann::json sync(std::int64_t eventId, const std::vector<SyncItem>& items);
+  // The event's date with this id, when it has one.
+  bool isEventDate(std::int64_t eventId, std::int64_t dateId);
+
+ private:
+  struct Ticket;
+  std::optional<Ticket> findTicket(const std::string& code);
+  static std::pair<std::string, std::string> judge(const std::optional<Ticket>& ticket,
+                                                   std::optional<std::int64_t> expectedEventId);
+  std::int64_t admit(std::int64_t ticketId, std::int64_t at, const char* source);
+  void log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId, const std::string& code,
+           const std::string& result, const char* source, std::int64_t at);
+  nlohmann::json details(const Ticket& ticket, std::optional<std::int64_t> expectedEventId);
+
+  Db& m_db;
+  std::int64_t m_org;
+  std::int64_t m_now;
+};
+
+// Order statuses as stored; the scanner admits only paid orders.
+inline constexpr int kOrderPaid = 2;
+inline constexpr int kOrderCancelled = 3;
+inline constexpr int kOrderRefunded = 4;
+
+// A category name stored as a language map shows its English entry, else its first one.
+std::string categoryDisplayName(const std::string& stored);

@@ -1,0 +1,86 @@
+// Cabinet preferences and the lookup lists under /settings.
+#include <algorithm>
+
+#include "http/api_error.h"
+#include "areas/auth/auth_guard.h"
+#include "areas/areas.h"
+#include "areas/settings/settings_store.h"
+#include "util/validate.h"
+
+namespace {
+
+Reply showPreferences(Call& call) {
+  auto principal = requireAuth(call);
+  auto db = call.app().db.lease();
+  return Reply::ok(preferencesJson(SettingsStore(*db).preferences(principal.organizerId, call.app().clock.now())));
+}
+
+// Accepts the whole record or any part of it; members left out keep their stored values.
+Reply updatePreferences(Call& call) {
+  auto principal = requireAuth(call);
+  const auto& body = call.body();
+  auto db = call.app().db.lease();
+  SettingsStore store(*db);
+  auto now = call.app().clock.now();
+  Tx tx(*db);
+  auto prefs = store.preferences(principal.organizerId, now);
+
+  Fields f(body);
+  if (f.present("locale")) {
+    auto locale = f.text("locale", TextRule{true, true, 0, 16});
+    if (locale && !store.isLanguage(*locale)) f.fail("locale", "The selected locale is invalid.");
+    if (locale && !f.failed("locale")) prefs.locale = *locale;
+  }
+  if (f.present("timezone")) {
+    auto timezone = f.text("timezone", TextRule{true, true, 0, 64});
+    if (timezone && !store.isTimezone(*timezone)) f.fail("timezone", "The selected timezone is invalid.");
+    if (timezone && !f.failed("timezone")) prefs.timezone = *timezone;
+  }
+  if (f.present("currency_id")) {
+    auto currency = f.integer("currency_id", false);
+    if (currency && !store.isCurrency(*currency)) f.fail("currency_id", "The selected currency is invalid.");
+    if (!f.failed("currency_id")) prefs.currencyId = currency;
+  }
+  if (f.present("customer_locales")) {
+    const auto& list = body["customer_locales"];
+    if (!list.is_array()) {
+      f.fail("customer_locales", "The customer locales must be a list of language codes.");
+    } else if (list.size() > kMaxCustomerLocales) {
+      f.fail("customer_locales", "No more than " + std::to_string(kMaxCustomerLocales) + " languages can be chosen.");
+    } else {
+      std::vector<std::string> codes;
+      for (const auto& item : list) {
+        if (!item.is_string() || !store.isLanguage(item.get<std::string>())) {
+          f.fail("customer_locales", "The customer locales contain an unknown language.");
+          break;
+        }
+        auto code = item.get<std::string>();
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+      }
+      if (!f.failed("customer_locales")) prefs.customerLocales = std::move(codes);
+    }
+  }
+  f.throwIfInvalid();
+  store.savePreferences(principal.organizerId, prefs, now);
+  tx.commit();
+  return Reply::ok(preferencesJson(prefs));
+}
+
+template <nlohmann::json (SettingsStore::*List)()>
+Reply lookup(Call& call) {
+  requireAuth(call);
+  auto db = call.app().db.lease();
+  SettingsStore store(*db);
+  return Reply::ok((store.*List)());
+}
+
+}  // namespace
+
+void registerSettingsRoutes(Router& router) {
+  router.get("/settings/cabinet-preferences", showPreferences);
+  router.put("/settings/cabinet-preferences", updatePreferences);
+  router.get("/settings/languages", lookup<&SettingsStore::languages>);
+  router.get("/settings/currencies", lookup<&SettingsStore::currencies>);
+  router.get("/settings/timezones", lookup<&SettingsStore::timezones>);
+  router.get("/settings/countries", lookup<&SettingsStore::countries>);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The deterministic demo organizer: events in every state with dates, ticket categories,
+// buyers, orders and tickets. Created in one transaction; skipped when the demo account
+// already exists in the database.
+#include <cstdint>
+#include <string>
+
+#include "util/clock.h"
+#include "util/crypto.h"
+#include "db/db.h"
+
+struct SeedOptions {
+  std::string email;
+  std::string password;
+  std::int64_t largeEventTickets = 400;
+  PasswordCost passwordCost = PasswordCost::Interactive;
+};
+
+struct SeedResult {
+  bool created = false;  // false: the demo data was already there
+  std::int64_t organizerId = 0;
+  std::int64_t events = 0;
+  std::int64_t orders = 0;
+  std::int64_t tickets = 0;
+};
+
+SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options);

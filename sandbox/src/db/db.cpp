@@ -1,0 +1,145 @@
+#include "db/db.h"
+
+#include <string>
+
+Db::Db(const std::string& path) {
+  int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    throw DbError("cannot open database " + path + ": " + msg);
+  }
+  sqlite3_busy_timeout(m_db, 10000);
+  // WAL with NORMAL sync survives a killed process without corruption; only the last
+  // transactions before a power loss may be lost.
+  exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+}
+
+Db::~Db() {
+  if (m_db) sqlite3_close_v2(m_db);
+}
+
+void Db::exec(std::string_view sql) {
+  std::string text(sql);
+  char* err = nullptr;
+  if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw DbError("SQL failed: " + msg);
+  }
+}
+
+std::int64_t Db::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+int Db::changes() const { return sqlite3_changes(m_db); }
+
+Stmt::Stmt(Db& db, std::string_view sql) : m_db(db.handle()) {
+  int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
+  if (rc != SQLITE_OK) throw DbError(std::string("prepare failed: ") + sqlite3_errmsg(m_db) + " in: " + std::string(sql));
+}
+
+Stmt::~Stmt() { sqlite3_finalize(m_stmt); }
+
+void Stmt::check(int rc, const char* what) const {
+  if (rc != SQLITE_OK) throw DbError(std::string(what) + ": " + sqlite3_errmsg(m_db));
+}
+
+Stmt& Stmt::bind(int index, std::int64_t value) {
+  check(sqlite3_bind_int64(m_stmt, index, value), "bind");
+  return *this;
+}
+Stmt& Stmt::bind(int index, double value) {
+  check(sqlite3_bind_double(m_stmt, index, value), "bind");
+  return *this;
+}
+Stmt& Stmt::bind(int index, std::string_view value) {
+  check(sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8), "bind");
+  return *this;
+}
+Stmt& Stmt::bind(int index, std::nullptr_t) {
+  check(sqlite3_bind_null(m_stmt, index), "bind");
+  return *this;
+}
+
+bool Stmt::step() {
+  int rc = sqlite3_step(m_stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  throw DbError(std::string("step failed: ") + sqlite3_errmsg(m_db));
+}
+
+void Stmt::run() {
+  while (step()) {
+  }
+}
+
+void Stmt::reset() {
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
+}
+
+bool Stmt::isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+std::int64_t Stmt::integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+double Stmt::real(int col) const { return sqlite3_column_double(m_stmt, col); }
+std::string Stmt::text(int col) const {
+  auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+  return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col))) : std::string();
+}
+std::optional<std::int64_t> Stmt::optInteger(int col) const {
+  if (isNull(col)) return std::nullopt;
+  return integer(col);
+}
+std::optional<double> Stmt::optReal(int col) const {
+  if (isNull(col)) return std::nullopt;
+  return real(col);
+}
+std::optional<std::string> Stmt::optText(int col) const {
+  if (isNull(col)) return std::nullopt;
+  return text(col);
+}
+
+Tx::Tx(Db& db, Mode mode) : m_db(db) { m_db.exec(mode == Mode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
+
+Tx::~Tx() {
+  if (!m_done) {
+    try {
+      m_db.exec("ROLLBACK");
+    } catch (...) {
+    }
+  }
+}
+
+void Tx::commit() {
+  m_db.exec("COMMIT");
+  m_done = true;
+}
+
+DbPool::DbPool(std::string path, std::size_t maxConnections) : m_path(std::move(path)), m_max(maxConnections) {}
+
+DbPool::Lease DbPool::lease() {
+  std::unique_lock lock(m_mutex);
+  m_cv.wait(lock, [&] { return !m_idle.empty() || m_open < m_max; });
+  if (!m_idle.empty()) {
+    auto db = std::move(m_idle.back());
+    m_idle.pop_back();
+    return Lease(*this, std::move(db));
+  }
+  ++m_open;
+  lock.unlock();
+  try {
+    return Lease(*this, std::make_unique<Db>(m_path));
+  } catch (...) {
+    std::lock_guard relock(m_mutex);
+    --m_open;
+    m_cv.notify_one();
+    throw;
+  }
+}
+
+DbPool::Lease::~Lease() {
+  if (!m_db) return;
+  std::lock_guard lock(m_pool->m_mutex);
+  m_pool->m_idle.push_back(std::move(m_db));
+  m_pool->m_cv.notify_one();
+}

@@ -1,0 +1,89 @@
+#include "http/server.h"
+
+#include <stdexcept>
+#include <thread>
+
+#include "http/cors.h"
+#include "http/envelope.h"
+#include "areas/areas.h"
+
+namespace {
+std::string defaultMessage(int status) {
+  switch (status) {
+    case 400: return "Bad request.";
+    case 404: return "Not found.";
+    case 405: return "Method not allowed.";
+    case 413: return "The request body is too large.";
+    case 414: return "The request address is too long.";
+    case 415: return "Unsupported media type.";
+    default: return status >= 500 ? "Internal server error." : "The request was refused.";
+  }
+}
+}  // namespace
+
+SandboxServer::SandboxServer(AppContext app, std::size_t workerThreads) : m_app(app) {
+  m_http.new_task_queue = [workerThreads] { return new httplib::ThreadPool(workerThreads); };
+  m_http.set_payload_max_length(m_app.config.maxBodyBytes);
+  // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms per answer.
+  m_http.set_tcp_nodelay(true);
+  m_http.set_read_timeout(15, 0);
+  m_http.set_write_timeout(15, 0);
+
+  m_http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+    answerPreflight(req, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  // Answers that no handler produced (unknown route, oversized body, unparsable request)
+  // still get an envelope instead of an empty body.
+  m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    auto body = envelope::failure(defaultMessage(res.status));
+    body["code"] = res.status == 404 ? "not_found" : res.status == 413 ? "body_too_large" : "http_error";
+    res.set_content(body.dump(), "application/json; charset=utf-8");
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  m_http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+    std::string detail = "unknown exception";
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      detail = e.what();
+    } catch (...) {
+    }
+    writeInternalError(req, res, detail);
+  });
+  m_http.set_post_routing_handler(
+      [](const httplib::Request& req, httplib::Response& res) { applyCorsHeaders(req, res); });
+
+  Router router(m_http, m_app, kApiBase);
+  registerRoutes(router);
+}
+
+int SandboxServer::bind(const std::string& address, int port) {
+  bool ok = port == 0 ? (port = m_http.bind_to_any_port(address)) > 0 : m_http.bind_to_port(address, port);
+  if (!ok) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+  return port;
+}
+
+bool SandboxServer::run() {
+  {
+    std::lock_guard lock(m_stateMutex);
+    if (m_stopRequested) return true;
+    m_runStarted = true;
+  }
+  bool ok = m_http.listen_after_bind();
+  m_runEnded = true;
+  return ok;
+}
+
+void SandboxServer::stop() {
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_stopRequested = true;
+    if (!m_runStarted) return;
+  }
+  // httplib ignores stop() until its accept loop runs; run() may be just about to enter it.
+  while (!m_http.is_running() && !m_runEnded) std::this_thread::yield();
+  m_http.stop();
+}

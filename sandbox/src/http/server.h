@@ -1,0 +1,32 @@
+#pragma once
+// The HTTP side of the service: one httplib server with CORS, JSON error answers for
+// everything the routes do not answer themselves, and a body size limit.
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/app_context.h"
+
+class SandboxServer {
+ public:
+  explicit SandboxServer(AppContext app, std::size_t workerThreads = 16);
+
+  // Binds to address:port (port 0 picks a free one); returns the bound port. Connections
+  // made after this call wait in the listen queue until run() serves them.
+  int bind(const std::string& address, int port);
+  // Serves until stop(); returns false when serving failed.
+  bool run();
+  // Safe from any thread and at any time, also before run() has started serving.
+  void stop();
+
+ private:
+  AppContext m_app;
+  httplib::Server m_http;
+  std::mutex m_stateMutex;
+  bool m_stopRequested = false;
+  bool m_runStarted = false;
+  std::atomic<bool> m_runEnded{false};
+};

@@ -1,0 +1,81 @@
+#include "util/options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "util/validate.h"
+
+namespace {
+std::int64_t parseInt(const std::string& flag, const std::string& value, std::int64_t min, std::int64_t max) {
+  std::int64_t out = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+  if (ec != std::errc() || end != value.data() + value.size() || out < min || out > max)
+    throw std::invalid_argument(flag + " needs a whole number from " + std::to_string(min) + " to " +
+                                std::to_string(max) + ", got \"" + value + "\"");
+  return out;
+}
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i], value;
+    bool inlineValue = false;
+    if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+      inlineValue = true;
+    }
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+      continue;
+    }
+    auto next = [&]() -> std::string {
+      if (inlineValue) return value;
+      if (i + 1 >= args.size()) throw std::invalid_argument(flag + " needs a value");
+      return args[++i];
+    };
+    if (flag == "--address") {
+      o.address = next();
+      if (o.address.empty()) throw std::invalid_argument("--address needs a value");
+    } else if (flag == "--port") {
+      o.port = static_cast<int>(parseInt(flag, next(), 0, 65535));
+    } else if (flag == "--db") {
+      o.dbPath = next();
+      if (o.dbPath.empty()) throw std::invalid_argument("--db needs a file path");
+    } else if (flag == "--seed") {
+      o.seed = next();
+      if (o.seed != "demo" && o.seed != "none") throw std::invalid_argument("--seed accepts \"demo\" or \"none\"");
+      if (o.seed == "none") o.seed.clear();
+    } else if (flag == "--scale") {
+      o.scale = parseInt(flag, next(), 0, 2'000'000);
+    } else if (flag == "--token-ttl") {
+      o.tokenTtl = parseInt(flag, next(), 1, 366LL * 86400);
+    } else if (flag == "--deletion-grace-days") {
+      o.deletionGraceDays = static_cast<int>(parseInt(flag, next(), 1, 365));
+    } else if (flag == "--demo-email") {
+      o.demoEmail = next();
+      if (!isValidEmail(o.demoEmail)) throw std::invalid_argument("--demo-email needs an e-mail address");
+    } else if (flag == "--demo-password") {
+      o.demoPassword = next();
+      if (o.demoPassword.size() < 8) throw std::invalid_argument("--demo-password needs at least 8 characters");
+    } else {
+      throw std::invalid_argument("unknown flag " + flag);
+    }
+  }
+  return o;
+}
+
+std::string usageText() {
+  Options d;
+  return "usage: zentia-sandbox [flags]\n"
+         "  --address ADDR            address to listen on (default " + d.address + ")\n"
+         "  --port N                  port to listen on, 0 for any free port (default " + std::to_string(d.port) + ")\n"
+         "  --db PATH                 SQLite database file, created when missing (default " + d.dbPath + ")\n"
+         "  --seed demo|none          create the demo organizer unless it already exists\n"
+         "  --scale N                 tickets of the demo's large event (default " + std::to_string(d.scale) + ")\n"
+         "  --token-ttl SECONDS       access-token lifetime (default " + std::to_string(d.tokenTtl) + ")\n"
+         "  --deletion-grace-days N   grace period of account deletion (default " + std::to_string(d.deletionGraceDays) + ")\n"
+         "  --demo-email ADDR         e-mail of the demo account (default " + d.demoEmail + ")\n"
+         "  --demo-password TEXT      password of the demo account (default " + d.demoPassword + ")\n";
+}
