@@ -1,11 +1,25 @@
+// The one list of API areas. A new area is a folder under areas/ (the build picks up its
+// files) plus its line here.
 #include "areas/areas.h"
 
-void registerRoutes(Router& router) {
-  registerAuthRoutes(router);
-  registerSettingsRoutes(router);
-  registerTranslationsRoutes(router);
-  registerMobileRoutes(router);
-  registerEventsRoutes(router);
-  registerScheduleRoutes(router);
-  registerCheckinRoutes(router);
+#include "areas/auth/auth_guard.h"
+
+extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea,
+    kCheckinArea;
+
+const std::vector<const Area*>& allAreas() {
+  static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea, &kTranslationsArea, &kMobileArea,
+                                                 &kEventsArea, &kScheduleArea, &kCheckinArea};
+  return areas;
 }
+
+void registerAreaRoutes(Router& router) {
+  for (const auto* area : allAreas()) area->registerRoutes(router);
+}
+
+void seedAreaDemos(DemoSeed& seed) {
+  for (const auto* area : allAreas())
+    if (area->seedDemo) area->seedDemo(seed);
+}
+
+Principal authenticateOrganizer(Call& call) { return requireAuth(call); }

@@ -1,15 +1,14 @@
 #pragma once
-// Every endpoint family registers itself here; a new domain adds one line to registerRoutes.
-#include "http/router.h"
+// The API areas together: what the server and the demo seeder ask of all of them at once.
+#include <vector>
 
-inline constexpr const char* kApiBase = "/api/organizer/v1";
+#include "areas/area.h"
 
-void registerAuthRoutes(Router& router);
-void registerSettingsRoutes(Router& router);
-void registerTranslationsRoutes(Router& router);
-void registerMobileRoutes(Router& router);
-void registerEventsRoutes(Router& router);
-void registerScheduleRoutes(Router& router);
-void registerCheckinRoutes(Router& router);
+// In wiring order: routes of earlier areas are matched first, and demo seeders run in the
+// same order inside one transaction.
+const std::vector<const Area*>& allAreas();
 
-void registerRoutes(Router& router);
+void registerAreaRoutes(Router& router);
+void seedAreaDemos(DemoSeed& seed);
+// The sign-in check the router runs before every organizer route.
+Principal authenticateOrganizer(Call& call);

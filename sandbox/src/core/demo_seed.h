@@ -24,4 +24,13 @@ struct SeedResult {
   std::int64_t tickets = 0;
 };
 
+// What the areas' demo seeders share while they write, all inside one transaction.
+struct DemoSeed {
+  Db& db;
+  const SeedOptions& options;
+  std::int64_t now;
+  std::int64_t organizerId = 0;  // set by the auth area, whose seeder runs first
+  SeedResult result;             // the areas add their counts
+};
+
 SeedResult seedDemo(Db& db, const Clock& clock, const SeedOptions& options);

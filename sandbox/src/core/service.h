@@ -27,6 +27,7 @@ class Service {
   const SeedResult& seedResult() const { return m_seed; }
   int migrationsApplied() const { return m_migrations; }
   DbPool& db() { return m_pool; }
+  const std::vector<RouteInfo>& routes() const { return m_server->routes(); }
 
  private:
   ServiceConfig m_config;

@@ -1,11 +1,36 @@
 #include "http/request.h"
 
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
 #include "http/api_error.h"
 #include "http/envelope.h"
 
-std::string Call::param(std::size_t i) const {
-  if (i >= m_http.matches.size()) return {};
-  return httplib::detail::decode_url(m_http.matches[i].str(), false);
+std::string Call::param(std::string_view name) const {
+  auto it = std::find(m_paramNames.begin(), m_paramNames.end(), name);
+  if (it == m_paramNames.end()) throw std::logic_error("the route has no parameter " + std::string(name));
+  auto index = static_cast<std::size_t>(it - m_paramNames.begin()) + 1;
+  if (index >= m_http.matches.size()) return {};
+  return httplib::detail::decode_url(m_http.matches[index].str(), false);
+}
+
+std::int64_t Call::id(std::string_view name, std::string_view what) const {
+  auto id = parseId(param(name));
+  if (!id) throw ApiError::notFound(std::string(what) + " not found.");
+  return *id;
+}
+
+std::optional<std::int64_t> parseId(std::string_view text) {
+  std::int64_t id = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) return std::nullopt;
+  return id;
+}
+
+const Principal& Call::principal() const {
+  if (!m_principal) throw std::logic_error("a public route asked for the signed-in principal");
+  return *m_principal;
 }
 
 std::string Call::header(const std::string& name) const { return m_http.get_header_value(name); }

@@ -2,33 +2,51 @@
 // One incoming call as handlers see it, and the reply they hand back to the router.
 #include <httplib.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/principal.h"
 
 class Call {
  public:
-  Call(const httplib::Request& http, AppContext& app) : m_http(http), m_app(app) {}
+  // paramNames: the names of the route's path parameters, in the order of its captures.
+  Call(const httplib::Request& http, AppContext& app, const std::vector<std::string>& paramNames)
+      : m_http(http), m_app(app), m_paramNames(paramNames) {}
 
   const httplib::Request& http() const { return m_http; }
   AppContext& app() const { return m_app; }
-  // The i-th capture of the route pattern (1-based), URL-decoded.
-  std::string param(std::size_t i) const;
+  // The named path parameter, URL-decoded. A name the route does not declare is a bug in
+  // the handler, not a client error.
+  std::string param(std::string_view name) const;
+  // The named path parameter read as a row id: a positive integer, else a 404 naming what
+  // the id stands for ("Date" gives "Date not found.").
+  std::int64_t id(std::string_view name, std::string_view what) const;
   std::string header(const std::string& name) const;
   std::optional<std::string> query(const std::string& name) const;
   // The JSON object of the body; an empty body reads as {}. Malformed JSON is a 400, any
   // other JSON value a 422.
   const nlohmann::json& body();
 
+  // The signed-in principal; set by the router before the handler of an organizer route runs.
+  const Principal& principal() const;
+  void setPrincipal(Principal principal) { m_principal = principal; }
+
  private:
   const httplib::Request& m_http;
   AppContext& m_app;
+  const std::vector<std::string>& m_paramNames;
   std::optional<nlohmann::json> m_body;
+  std::optional<Principal> m_principal;
 };
+
+// A path id that is not a positive integer names nothing.
+std::optional<std::int64_t> parseId(std::string_view text);
 
 struct Reply {
   int status = 200;

@@ -1,22 +1,52 @@
 #include "http/router.h"
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
 #include "http/envelope.h"
 #include "util/log.h"
 
-#include <algorithm>
-#include <memory>
+CompiledPath compilePath(std::string_view path) {
+  CompiledPath out;
+  for (std::size_t i = 0; i < path.size();) {
+    if (path[i] != '{') {
+      out.pattern += path[i++];
+      continue;
+    }
+    // Braces nest inside a parameter's regex ({2,3}); the parameter ends at its own brace.
+    std::size_t end = i + 1;
+    for (int depth = 1; end < path.size(); ++end) {
+      if (path[end] == '{') ++depth;
+      if (path[end] == '}' && --depth == 0) break;
+    }
+    if (end >= path.size()) throw std::logic_error("unclosed parameter in route " + std::string(path));
+    auto inner = path.substr(i + 1, end - i - 1);
+    auto colon = inner.find(':');
+    out.names.emplace_back(inner.substr(0, colon));
+    out.pattern += "(" + (colon == std::string_view::npos ? std::string("[^/]+") : std::string(inner.substr(colon + 1))) + ")";
+    i = end + 1;
+  }
+  return out;
+}
 
-void Router::get(const std::string& p, Handler h) { m_server.Get(m_base + p, wrap(std::move(h))); }
-void Router::post(const std::string& p, Handler h) { m_server.Post(m_base + p, wrap(std::move(h))); }
-void Router::put(const std::string& p, Handler h) { m_server.Put(m_base + p, wrap(std::move(h))); }
-void Router::patch(const std::string& p, Handler h) { m_server.Patch(m_base + p, wrap(std::move(h))); }
-void Router::del(const std::string& p, Handler h) { m_server.Delete(m_base + p, wrap(std::move(h))); }
+void Router::get(std::string_view p, Access a, Handler h) { add("GET", p, a, std::move(h)); }
+void Router::post(std::string_view p, Access a, Handler h) { add("POST", p, a, std::move(h)); }
+void Router::put(std::string_view p, Access a, Handler h) { add("PUT", p, a, std::move(h)); }
+void Router::patch(std::string_view p, Access a, Handler h) { add("PATCH", p, a, std::move(h)); }
+void Router::del(std::string_view p, Access a, Handler h) { add("DELETE", p, a, std::move(h)); }
 
-httplib::Server::Handler Router::wrap(Handler handler) {
+void Router::add(const char* method, std::string_view path, Access access, Handler handler) {
+  auto compiled = compilePath(path);
+  m_routes.push_back({method, std::string(path), access});
+  auto names = std::make_shared<const std::vector<std::string>>(std::move(compiled.names));
   // The router is a short-lived registration helper: capture the context, not the router.
-  return [app = &m_app, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+  httplib::Server::Handler wrapped = [app = &m_app, names, access, authenticate = m_authenticate,
+                                      handler = std::move(handler)](const httplib::Request& req,
+                                                                    httplib::Response& res) {
     try {
-      Call call(req, *app);
+      Call call(req, *app, *names);
+      if (access == Access::Organizer) call.setPrincipal(authenticate(call));
       writeReply(res, handler(call));
     } catch (const ApiError& e) {
       writeApiError(res, e);
@@ -26,6 +56,13 @@ httplib::Server::Handler Router::wrap(Handler handler) {
       writeInternalError(req, res, "unknown exception");
     }
   };
+  auto pattern = m_base + compiled.pattern;
+  std::string_view m = method;
+  if (m == "GET") m_server.Get(pattern, std::move(wrapped));
+  else if (m == "POST") m_server.Post(pattern, std::move(wrapped));
+  else if (m == "PUT") m_server.Put(pattern, std::move(wrapped));
+  else if (m == "PATCH") m_server.Patch(pattern, std::move(wrapped));
+  else m_server.Delete(pattern, std::move(wrapped));
 }
 
 void writeReply(httplib::Response& res, Reply reply) {

@@ -56,8 +56,9 @@ SandboxServer::SandboxServer(AppContext app, std::size_t workerThreads) : m_app(
   m_http.set_post_routing_handler(
       [](const httplib::Request& req, httplib::Response& res) { applyCorsHeaders(req, res); });
 
-  Router router(m_http, m_app, kApiBase);
-  registerRoutes(router);
+  Router router(m_http, m_app, kApiBase, authenticateOrganizer);
+  registerAreaRoutes(router);
+  m_routes = router.routes();
 }
 
 int SandboxServer::bind(const std::string& address, int port) {

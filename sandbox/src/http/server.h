@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "http/router.h"
 
 class SandboxServer {
  public:
@@ -21,10 +22,13 @@ class SandboxServer {
   bool run();
   // Safe from any thread and at any time, also before run() has started serving.
   void stop();
+  // Every registered route with its access, in registration order.
+  const std::vector<RouteInfo>& routes() const { return m_routes; }
 
  private:
   AppContext m_app;
   httplib::Server m_http;
+  std::vector<RouteInfo> m_routes;
   std::mutex m_stateMutex;
   bool m_stopRequested = false;
   bool m_runStarted = false;

@@ -1,5 +1,6 @@
 #pragma once
-// The signed-in principal of a call; every organizer-scoped handler starts here.
+// The signed-in principal of a call. The router runs requireAuth before every organizer
+// route (see areas.cpp); handlers read the result from Call::principal().
 #include <optional>
 #include <string>
 

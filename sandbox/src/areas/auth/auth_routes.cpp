@@ -1,16 +1,16 @@
 // Sign-in, registration, token refresh and the account endpoints under /auth.
+#include "core/business_constants.h"
 #include "http/api_error.h"
+#include "areas/auth/auth_demo.h"
 #include "areas/auth/auth_guard.h"
 #include "areas/auth/auth_store.h"
 #include "util/crypto.h"
 #include "http/envelope.h"
-#include "areas/areas.h"
+#include "areas/area.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 
 namespace {
-
-constexpr std::size_t kPasswordMaxLength = 1024;
 
 nlohmann::json sessionPayload(AuthStore& store, const UserRecord& user, const IssuedToken& token) {
   return {{"access_token", token.token},
@@ -110,7 +110,7 @@ Reply refresh(Call& call) {
 }
 
 Reply logout(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   auto& app = call.app();
   auto db = app.db.lease();
   AuthStore(*db, app.clock, app.config).revoke(principal.tokenId);
@@ -118,7 +118,7 @@ Reply logout(Call& call) {
 }
 
 Reply me(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   auto& app = call.app();
   auto db = app.db.lease();
   AuthStore store(*db, app.clock, app.config);
@@ -128,7 +128,7 @@ Reply me(Call& call) {
 }
 
 Reply identity(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   auto& app = call.app();
   auto db = app.db.lease();
   auto user = AuthStore(*db, app.clock, app.config).findUser(principal.userId);
@@ -152,14 +152,14 @@ Reply forgotPassword(Call& call) {
 }
 
 Reply providerSignIn(Call& call) {
-  auto provider = call.param(1);
+  auto provider = call.param("provider");
   std::string label = provider == "google" ? "Google" : provider == "apple" ? "Apple" : "";
   if (label.empty()) throw ApiError::notFound("Unknown sign-in provider.");
   throw ApiError(422, "provider_not_configured", "Sign-in with " + label + " is not configured on this service.");
 }
 
 Reply requestDeletion(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   Fields f(call.body());
   auto reason = f.text("reason", TextRule{false, true, 0, 1000});
   auto password = f.text("password", TextRule{false, false, 0, kPasswordMaxLength});
@@ -183,7 +183,7 @@ Reply requestDeletion(Call& call) {
 }
 
 Reply cancelDeletion(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   auto& app = call.app();
   auto db = app.db.lease();
   AuthStore store(*db, app.clock, app.config);
@@ -191,17 +191,22 @@ Reply cancelDeletion(Call& call) {
   return Reply::ok(userJson(*store.findUser(principal.userId)));
 }
 
+void registerAuthRoutes(Router& router) {
+  constexpr auto pub = Access::Public;
+  constexpr auto org = Access::Organizer;
+  router.post("/auth/login", pub, login);
+  router.post("/auth/register", pub, registerAccount);
+  // Public: it reads the token itself, since an expired one may still be exchanged.
+  router.post("/auth/refresh", pub, refresh);
+  router.post("/auth/logout", org, logout);
+  router.get("/auth/me", org, me);
+  router.get("/auth/identity", org, identity);
+  router.post("/auth/forgot-password", pub, forgotPassword);
+  router.post("/auth/oauth/{provider}", pub, providerSignIn);
+  router.post("/auth/account/delete-request", org, requestDeletion);
+  router.post("/auth/account/delete-cancel", org, cancelDeletion);
+}
+
 }  // namespace
 
-void registerAuthRoutes(Router& router) {
-  router.post("/auth/login", login);
-  router.post("/auth/register", registerAccount);
-  router.post("/auth/refresh", refresh);
-  router.post("/auth/logout", logout);
-  router.get("/auth/me", me);
-  router.get("/auth/identity", identity);
-  router.post("/auth/forgot-password", forgotPassword);
-  router.post(R"(/auth/oauth/([^/]+))", providerSignIn);
-  router.post("/auth/account/delete-request", requestDeletion);
-  router.post("/auth/account/delete-cancel", cancelDeletion);
-}
+extern const Area kAuthArea{"auth", registerAuthRoutes, seedAuthDemo};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_context.h"
+#include "core/principal.h"
 
 struct UserRecord {
   std::int64_t id = 0;
@@ -15,12 +16,6 @@ struct UserRecord {
   std::optional<std::string> passwordHash;
   std::optional<std::int64_t> deletionRequestedAt;
   std::optional<std::int64_t> deletionScheduledAt;
-};
-
-struct Principal {
-  std::int64_t userId = 0;
-  std::int64_t organizerId = 0;
-  std::int64_t tokenId = 0;
 };
 
 struct IssuedToken {

@@ -1,24 +1,20 @@
 // Door check-in: /tickets/scan (scan, revert, history), /scanner/events and the per-event
 // /events/{uuid}/checkin/{stats,manifest,sync}.
-#include <charconv>
-
+#include "core/business_constants.h"
+#include "core/organizer_scope.h"
 #include "http/api_error.h"
-#include "areas/auth/auth_guard.h"
 #include "areas/checkin/checkin_store.h"
 #include "http/envelope.h"
 #include "areas/events/event_store.h"
 #include "areas/checkin/manifest_writer.h"
 #include "util/query_params.h"
-#include "areas/areas.h"
+#include "areas/area.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 
 namespace {
 
 using nlohmann::json;
-
-constexpr std::size_t kMaxCodeLength = 512;
-constexpr std::size_t kMaxNonceLength = 100;
 
 // A rejected ticket is not a failed request for the scanner, but the client reads results
 // only from 200, 404 and 422 answers: every result keeps to those.
@@ -28,93 +24,76 @@ int scanStatus(const std::string& result) {
   return 422;
 }
 
-std::int64_t checkinIdFromPath(const Call& call) {
-  auto text = call.param(1);
-  std::int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size() || id <= 0) throw ApiError::notFound("Check-in not found.");
-  return id;
-}
-
 Reply scanTicket(Call& call) {
-  auto principal = requireAuth(call);
   Fields f(call.body());
-  auto code = f.text("qrcode", TextRule{true, true, 1, kMaxCodeLength});
+  auto code = f.text("qrcode", TextRule{true, true, 1, kMaxTicketCodeLength});
   auto eventUuid = f.text("event_uuid", TextRule{false, true, 0, 64});
   f.throwIfInvalid();
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  std::optional<std::int64_t> eventId;
-  if (eventUuid) eventId = EventStore(*db, principal.organizerId, now).requireId(*eventUuid);
-  Tx tx(*db);
-  auto outcome = CheckinStore(*db, principal.organizerId, now).scan(*code, eventId);
-  tx.commit();
-  return Reply::json(scanStatus(outcome.result), json{{"success", outcome.result == "success"},
-                                                      {"result", outcome.result},
-                                                      {"message", outcome.message},
-                                                      {"data", outcome.data}});
+  return OrganizerScope::write(call, [&](OrganizerScope& s) {
+    std::optional<std::int64_t> eventId;
+    if (eventUuid) eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(*eventUuid);
+    auto outcome = CheckinStore(s.db(), s.organizerId(), s.now()).scan(*code, eventId);
+    return Reply::json(scanStatus(outcome.result), json{{"success", outcome.result == "success"},
+                                                        {"result", outcome.result},
+                                                        {"message", outcome.message},
+                                                        {"data", outcome.data}});
+  });
 }
 
 Reply revertCheckin(Call& call) {
-  auto principal = requireAuth(call);
-  auto id = checkinIdFromPath(call);
-  auto db = call.app().db.lease();
-  Tx tx(*db);
-  CheckinStore(*db, principal.organizerId, call.app().clock.now()).revert(id);
-  tx.commit();
-  return Reply::json(200, envelope::okWithMessage(nullptr, "Check-in cancelled."));
+  auto id = call.id("id", "Check-in");
+  return OrganizerScope::write(call, [id](OrganizerScope& s) {
+    CheckinStore(s.db(), s.organizerId(), s.now()).revert(id);
+    return Reply::json(200, envelope::okWithMessage(nullptr, "Check-in cancelled."));
+  });
 }
 
 Reply scanHistory(Call& call) {
-  auto principal = requireAuth(call);
   QueryParams params(call);
   auto eventUuid = params.text("event_uuid", 64);
   auto limit = params.integer("limit", 1, 200).value_or(50);
   params.throwIfInvalid();
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  std::optional<std::int64_t> eventId;
-  if (eventUuid) eventId = EventStore(*db, principal.organizerId, now).requireId(*eventUuid);
-  return Reply::ok({{"history", CheckinStore(*db, principal.organizerId, now).history(eventId, limit)}});
+  return OrganizerScope::read(call, [&](OrganizerScope& s) {
+    std::optional<std::int64_t> eventId;
+    if (eventUuid) eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(*eventUuid);
+    return Reply::ok({{"history", CheckinStore(s.db(), s.organizerId(), s.now()).history(eventId, limit)}});
+  });
 }
 
 Reply scannerEvents(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  return Reply::ok({{"events", CheckinStore(*db, principal.organizerId, call.app().clock.now()).scannerEvents()}});
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    return Reply::ok({{"events", CheckinStore(s.db(), s.organizerId(), s.now()).scannerEvents()}});
+  });
 }
 
 Reply checkinStats(Call& call) {
-  auto principal = requireAuth(call);
   QueryParams params(call);
   auto calendarId = params.integer("calendar_id", 0, INT64_MAX);
   params.throwIfInvalid();
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  auto eventId = EventStore(*db, principal.organizerId, now).requireId(call.param(1));
-  CheckinStore store(*db, principal.organizerId, now);
-  // 0 stands for "no date", as the client sends it when none is chosen.
-  if (calendarId == 0) calendarId.reset();
-  if (calendarId && !store.isEventDate(eventId, *calendarId)) throw ApiError::notFound("Date not found.");
-  return Reply::ok(store.stats(eventId, calendarId));
+  return OrganizerScope::read(call, [&](OrganizerScope& s) {
+    auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(call.param("uuid"));
+    CheckinStore store(s.db(), s.organizerId(), s.now());
+    // 0 stands for "no date", as the client sends it when none is chosen.
+    if (calendarId == 0) calendarId.reset();
+    if (calendarId && !store.isEventDate(eventId, *calendarId)) throw ApiError::notFound("Date not found.");
+    return Reply::ok(store.stats(eventId, calendarId));
+  });
 }
 
 Reply manifest(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  EventStore events(*db, principal.organizerId, now);
-  auto eventId = events.requireId(call.param(1));
-  // One read transaction: the tickets and the counters describe the same moment.
-  Tx tx(*db, Tx::Mode::Deferred);
-  Stmt name(*db, "SELECT uuid, name FROM events WHERE id = ?");
-  name.with(eventId).step();
-  ManifestEvent event{eventId, name.text(0), name.text(1)};
-  auto stats = CheckinStore(*db, principal.organizerId, now).stats(eventId);
-  Reply reply;
-  reply.rawJson = manifestEnvelope(*db, event, stats, now);
-  tx.commit();
-  return reply;
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(s.call().param("uuid"));
+    // One read transaction: the tickets and the counters describe the same moment.
+    Tx tx(s.db(), Tx::Mode::Deferred);
+    Stmt name(s.db(), "SELECT uuid, name FROM events WHERE id = ?");
+    name.with(eventId).step();
+    ManifestEvent event{eventId, name.text(0), name.text(1)};
+    auto stats = CheckinStore(s.db(), s.organizerId(), s.now()).stats(eventId);
+    Reply reply;
+    reply.rawJson = manifestEnvelope(s.db(), event, stats, s.now());
+    tx.commit();
+    return reply;
+  });
 }
 
 std::vector<SyncItem> parseSyncItems(const json& body) {
@@ -133,10 +112,10 @@ std::vector<SyncItem> parseSyncItems(const json& body) {
       continue;
     }
     Fields item(raw);
-    auto nonce = item.text("client_nonce", TextRule{true, true, 1, kMaxNonceLength});
+    auto nonce = item.text("client_nonce", TextRule{true, true, 1, kMaxClientNonceLength});
     // A missing code or time is the item's own problem and gets its own answer; without a
     // nonce the item cannot be answered at all.
-    auto code = item.text("ticket_code", TextRule{false, true, 0, kMaxCodeLength});
+    auto code = item.text("ticket_code", TextRule{false, true, 0, kMaxTicketCodeLength});
     auto scannedAt = item.text("scanned_at", TextRule{false, true, 0, 64});
     f.adopt(prefix, item);
     if (nonce) items.push_back({*nonce, code.value_or(""), scannedAt ? parseIsoDateTime(*scannedAt) : std::nullopt});
@@ -146,25 +125,24 @@ std::vector<SyncItem> parseSyncItems(const json& body) {
 }
 
 Reply syncCheckins(Call& call) {
-  auto principal = requireAuth(call);
   auto items = parseSyncItems(call.body());
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  auto eventId = EventStore(*db, principal.organizerId, now).requireId(call.param(1));
-  Tx tx(*db);
-  auto answer = CheckinStore(*db, principal.organizerId, now).sync(eventId, items);
-  tx.commit();
-  return Reply::ok(std::move(answer));
+  return OrganizerScope::write(call, [&](OrganizerScope& s) {
+    auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(call.param("uuid"));
+    return Reply::ok(CheckinStore(s.db(), s.organizerId(), s.now()).sync(eventId, items));
+  });
+}
+
+void registerCheckinRoutes(Router& router) {
+  constexpr auto org = Access::Organizer;
+  router.post("/tickets/scan", org, scanTicket);
+  router.get("/tickets/scan/history", org, scanHistory);
+  router.del("/tickets/scan/{id}", org, revertCheckin);
+  router.get("/scanner/events", org, scannerEvents);
+  router.get("/events/{uuid}/checkin/stats", org, checkinStats);
+  router.get("/events/{uuid}/checkin/manifest", org, manifest);
+  router.post("/events/{uuid}/checkin/sync", org, syncCheckins);
 }
 
 }  // namespace
 
-void registerCheckinRoutes(Router& router) {
-  router.post("/tickets/scan", scanTicket);
-  router.get("/tickets/scan/history", scanHistory);
-  router.del("/tickets/scan/([^/]+)", revertCheckin);
-  router.get("/scanner/events", scannerEvents);
-  router.get("/events/([^/]+)/checkin/stats", checkinStats);
-  router.get("/events/([^/]+)/checkin/manifest", manifest);
-  router.post("/events/([^/]+)/checkin/sync", syncCheckins);
-}
+extern const Area kCheckinArea{"checkin", registerCheckinRoutes, nullptr};

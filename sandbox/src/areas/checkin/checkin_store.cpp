@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/business_constants.h"
 #include "http/api_error.h"
 #include "util/time_format.h"
 
@@ -221,7 +222,7 @@ json CheckinStore::stats(std::int64_t eventId, std::optional<std::int64_t> calen
   std::string sql =
       "SELECT count(*), count(c.id) FROM tickets t LEFT JOIN orders o ON o.id = t.order_id"
       " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-      " WHERE t.event_id = ?1 AND t.is_cancelled = 0 AND (o.id IS NULL OR o.status_id = 2)";
+      " WHERE t.event_id = ?1 AND t.is_cancelled = 0 AND (o.id IS NULL OR o.status_id = " SQL_ORDER_PAID ")";
   if (calendarId) sql += " AND t.event_date_id = ?2";
   Stmt s(m_db, sql);
   s.bind(1, eventId);

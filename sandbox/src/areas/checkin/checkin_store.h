@@ -57,10 +57,5 @@ class CheckinStore {
   std::int64_t m_now;
 };
 
-// Order statuses as stored; the scanner admits only paid orders.
-inline constexpr int kOrderPaid = 2;
-inline constexpr int kOrderCancelled = 3;
-inline constexpr int kOrderRefunded = 4;
-
 // A category name stored as a language map shows its English entry, else its first one.
 std::string categoryDisplayName(const std::string& stored);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "core/business_constants.h"
 #include "areas/checkin/checkin_store.h"
 #include "util/time_format.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <regex>
 
+#include "core/business_constants.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 
@@ -10,7 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double kMaxPrice = 1'000'000'000;
 
 bool exists(Db& db, const char* sql, std::int64_t id) {
   Stmt s(db, sql);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/business_constants.h"
 #include "http/api_error.h"
 #include "util/crypto.h"
 #include "util/time_format.h"
@@ -183,13 +184,13 @@ json EventStore::stats(std::int64_t eventId, const json& currency) {
   // Sold means held by a paid order; tickets issued without an order are admitted but not sold.
   Stmt s(m_db,
          "SELECT"
-         " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = 2),"
-         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id = 2),"
-         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (1, 5)),"
-         " (SELECT coalesce(sum(amount_total), 0) FROM orders WHERE event_id = ?1 AND status_id = 2),"
-         " (SELECT count(DISTINCT buyer_id) FROM orders WHERE event_id = ?1 AND status_id = 2),"
+         " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = " SQL_ORDER_PAID "),"
+         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
+         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (" SQL_ORDERS_UNPAID ")),"
+         " (SELECT coalesce(sum(amount_total), 0) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
+         " (SELECT count(DISTINCT buyer_id) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
          " (SELECT count(DISTINCT o.buyer_id) FROM tickets t JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-         "   JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = 2),"
+         "   JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = " SQL_ORDER_PAID "),"
          // A total exists only when every category is limited.
          " (SELECT CASE WHEN count(*) > 0 AND count(*) = count(quantity) THEN sum(quantity) ELSE 0 END"
          "   FROM ticket_categories WHERE event_id = ?1)");
@@ -309,7 +310,7 @@ std::int64_t EventStore::duplicate(std::int64_t sourceId) {
 json EventStore::totals(std::optional<std::int64_t> preferredCurrencyId) {
   Stmt sold(m_db,
             "SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id"
-            " WHERE o.organizer_id = ? AND o.status_id = 2");
+            " WHERE o.organizer_id = ? AND o.status_id = " SQL_ORDER_PAID);
   sold.with(m_org).step();
   Stmt cur(m_db, "SELECT id, code, symbol FROM currencies WHERE id = coalesce(?, 1)");
   cur.with(preferredCurrencyId).step();

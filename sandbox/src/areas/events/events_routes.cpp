@@ -2,25 +2,24 @@
 // partial update, archive and duplicate.
 #include <cmath>
 
+#include "areas/events/events_demo.h"
+#include "core/business_constants.h"
+#include "core/organizer_scope.h"
 #include "http/api_error.h"
-#include "areas/auth/auth_guard.h"
 #include "http/envelope.h"
 #include "areas/events/event_input.h"
 #include "areas/events/event_store.h"
 #include "util/query_params.h"
-#include "areas/areas.h"
+#include "areas/area.h"
 #include "areas/settings/settings_store.h"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr std::int64_t kMaxPerPage = 100;
-
 std::string pageLink(std::int64_t page) { return std::string(kApiBase) + "/events?page=" + std::to_string(page); }
 
 Reply listEvents(Call& call) {
-  auto principal = requireAuth(call);
   QueryParams params(call);
   EventListQuery q;
   if (auto status = params.oneOf("status", {"published", "drafts", "archive"})) {
@@ -35,8 +34,9 @@ Reply listEvents(Call& call) {
   q.perPage = params.integer("per_page", 1, kMaxPerPage).value_or(20);
   params.throwIfInvalid();
 
-  auto db = call.app().db.lease();
-  auto page = EventStore(*db, principal.organizerId, call.app().clock.now()).list(q);
+  auto page = OrganizerScope::read(call, [&](OrganizerScope& s) {
+    return EventStore(s.db(), s.organizerId(), s.now()).list(q);
+  });
   auto lastPage = std::max<std::int64_t>(1, (page.total + q.perPage - 1) / q.perPage);
   auto count = static_cast<std::int64_t>(page.rows.size());
   auto from = (q.page - 1) * q.perPage + 1;
@@ -55,86 +55,73 @@ Reply listEvents(Call& call) {
 }
 
 Reply organizerTotals(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  auto prefs = SettingsStore(*db).preferences(principal.organizerId, now);
-  return Reply::ok(EventStore(*db, principal.organizerId, now).totals(prefs.currencyId));
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    auto prefs = SettingsStore(s.db()).preferences(s.organizerId(), s.now());
+    return Reply::ok(EventStore(s.db(), s.organizerId(), s.now()).totals(prefs.currencyId));
+  });
 }
 
 Reply metadata(Call& call) {
-  requireAuth(call);
-  auto db = call.app().db.lease();
-  return Reply::ok(eventMetadata(*db));
+  return OrganizerScope::read(call, [](OrganizerScope& s) { return Reply::ok(eventMetadata(s.db())); });
 }
 
 Reply showEvent(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  EventStore store(*db, principal.organizerId, call.app().clock.now());
-  return Reply::ok(store.record(store.requireId(call.param(1))));
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    EventStore store(s.db(), s.organizerId(), s.now());
+    return Reply::ok(store.record(store.requireId(s.call().param("uuid"))));
+  });
 }
 
 Reply createEvent(Call& call) {
-  auto principal = requireAuth(call);
   const auto& body = call.body();
-  auto db = call.app().db.lease();
-  auto now = call.app().clock.now();
-  auto event = parseNewEvent(body, *db);
-  Tx tx(*db);
-  event.timezone = SettingsStore(*db).preferences(principal.organizerId, now).timezone;
-  EventStore store(*db, principal.organizerId, now);
-  auto id = store.create(event);
-  auto record = store.record(id);
-  tx.commit();
-  return Reply::json(201, envelope::ok(std::move(record)));
+  return OrganizerScope::write(call, [&](OrganizerScope& s) {
+    auto event = parseNewEvent(body, s.db());
+    event.timezone = SettingsStore(s.db()).preferences(s.organizerId(), s.now()).timezone;
+    EventStore store(s.db(), s.organizerId(), s.now());
+    return Reply::json(201, envelope::ok(store.record(store.create(event))));
+  });
 }
 
 Reply updateEvent(Call& call) {
-  auto principal = requireAuth(call);
   const auto& body = call.body();
-  auto db = call.app().db.lease();
-  EventStore store(*db, principal.organizerId, call.app().clock.now());
-  auto id = store.requireId(call.param(1));
-  auto changes = parseEventChanges(body, *db);
-  Tx tx(*db);
-  store.update(id, changes);
-  auto record = store.record(id);
-  tx.commit();
-  return Reply::ok(std::move(record));
+  return OrganizerScope::write(call, [&](OrganizerScope& s) {
+    EventStore store(s.db(), s.organizerId(), s.now());
+    auto id = store.requireId(s.call().param("uuid"));
+    store.update(id, parseEventChanges(body, s.db()));
+    return Reply::ok(store.record(id));
+  });
 }
 
 Reply archiveEvent(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  EventStore store(*db, principal.organizerId, call.app().clock.now());
-  auto id = store.requireId(call.param(1));
-  store.archive(id);
-  return Reply::ok(store.record(id));
+  return OrganizerScope::write(call, [](OrganizerScope& s) {
+    EventStore store(s.db(), s.organizerId(), s.now());
+    auto id = store.requireId(s.call().param("uuid"));
+    store.archive(id);
+    return Reply::ok(store.record(id));
+  });
 }
 
 Reply duplicateEvent(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  EventStore store(*db, principal.organizerId, call.app().clock.now());
-  auto source = store.requireId(call.param(1));
-  Tx tx(*db);
-  auto id = store.duplicate(source);
-  auto record = store.record(id);
-  tx.commit();
-  return Reply::json(201, envelope::ok(std::move(record)));
+  return OrganizerScope::write(call, [](OrganizerScope& s) {
+    EventStore store(s.db(), s.organizerId(), s.now());
+    auto id = store.duplicate(store.requireId(s.call().param("uuid")));
+    return Reply::json(201, envelope::ok(store.record(id)));
+  });
+}
+
+void registerEventsRoutes(Router& router) {
+  constexpr auto org = Access::Organizer;
+  // Fixed names first: the uuid pattern would match them too.
+  router.get("/events", org, listEvents);
+  router.post("/events", org, createEvent);
+  router.get("/events/stats", org, organizerTotals);
+  router.get("/events/metadata", org, metadata);
+  router.get("/events/{uuid}", org, showEvent);
+  router.put("/events/{uuid}", org, updateEvent);
+  router.post("/events/{uuid}/archive", org, archiveEvent);
+  router.post("/events/{uuid}/duplicate", org, duplicateEvent);
 }
 
 }  // namespace
 
-void registerEventsRoutes(Router& router) {
-  // Fixed names first: the uuid pattern would match them too.
-  router.get("/events", listEvents);
-  router.post("/events", createEvent);
-  router.get("/events/stats", organizerTotals);
-  router.get("/events/metadata", metadata);
-  router.get("/events/([^/]+)", showEvent);
-  router.put("/events/([^/]+)", updateEvent);
-  router.post("/events/([^/]+)/archive", archiveEvent);
-  router.post("/events/([^/]+)/duplicate", duplicateEvent);
-}
+extern const Area kEventsArea{"events", registerEventsRoutes, seedEventsDemo};

@@ -1,9 +1,8 @@
 // Application-level endpoints under /mobile: configuration, approximate location, the
 // desktop heartbeat and the desktop update check.
 #include "http/api_error.h"
-#include "areas/auth/auth_guard.h"
 #include "areas/mobile/mobile_store.h"
-#include "areas/areas.h"
+#include "areas/area.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 
@@ -21,7 +20,7 @@ Reply location(Call& call) {
 }
 
 Reply heartbeat(Call& call) {
-  auto principal = requireAuth(call);
+  const auto& principal = call.principal();
   Fields f(call.body());
   auto version = f.text("version", TextRule{true, true, 1, 64});
   auto installId = f.text("install_id", TextRule{false, true, 0, 128});
@@ -39,18 +38,20 @@ Reply heartbeat(Call& call) {
 // Called by the Host's updater without a token: 204 means "no update", 200 carries the raw
 // manifest (not an envelope).
 Reply desktopUpdate(Call& call) {
-  auto target = call.param(1), arch = call.param(2), current = call.param(3);
+  auto target = call.param("target"), arch = call.param("arch"), current = call.param("version");
   auto db = call.app().db.lease();
   auto manifest = MobileStore(*db).updateFor(target, arch, current);
   if (!manifest) return Reply::empty(204);
   return Reply::json(200, *manifest);
 }
 
+void registerMobileRoutes(Router& router) {
+  router.get("/mobile/config", Access::Public, config);
+  router.get("/mobile/location", Access::Public, location);
+  router.post("/mobile/desktop/heartbeat", Access::Organizer, heartbeat);
+  router.get("/mobile/desktop/update/{target}/{arch}/{version}", Access::Public, desktopUpdate);
+}
+
 }  // namespace
 
-void registerMobileRoutes(Router& router) {
-  router.get("/mobile/config", config);
-  router.get("/mobile/location", location);
-  router.post("/mobile/desktop/heartbeat", heartbeat);
-  router.get(R"(/mobile/desktop/update/([^/]+)/([^/]+)/([^/]+))", desktopUpdate);
-}
+extern const Area kMobileArea{"mobile", registerMobileRoutes, nullptr};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/business_constants.h"
 #include "http/api_error.h"
 #include "util/time_format.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr const char* kSlotColumns =
     "SELECT d.id, d.name, d.date_start, d.date_end, d.capacity, d.visible,"
     " EXISTS (SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id"
-    "   WHERE i.event_date_id = d.id AND o.status_id = 2)"
+    "   WHERE i.event_date_id = d.id AND o.status_id = " SQL_ORDER_PAID ")"
     " FROM event_dates d";
 
 json slotJson(const Stmt& s) {
@@ -26,9 +27,9 @@ json slotJson(const Stmt& s) {
 
 constexpr const char* kCategoryColumns =
     "SELECT c.id, c.key, c.name, c.price, c.quantity, c.color, c.is_system,"
-    " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.category_id = c.id AND o.status_id = 2),"
+    " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.category_id = c.id AND o.status_id = " SQL_ORDER_PAID "),"
     " (SELECT coalesce(sum(t.price), 0) FROM tickets t JOIN orders o ON o.id = t.order_id"
-    "   WHERE t.category_id = c.id AND o.status_id = 2)"
+    "   WHERE t.category_id = c.id AND o.status_id = " SQL_ORDER_PAID ")"
     " FROM ticket_categories c";
 
 json categoryJson(const Stmt& s) {
@@ -80,7 +81,7 @@ void ScheduleStore::requireSlot(std::int64_t slotId) {
 
 bool ScheduleStore::slotHasPaidOrders(std::int64_t slotId) {
   Stmt s(m_db,
-         "SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id WHERE i.event_date_id = ? AND o.status_id = 2");
+         "SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id WHERE i.event_date_id = ? AND o.status_id = " SQL_ORDER_PAID);
   s.with(slotId);
   return s.step();
 }

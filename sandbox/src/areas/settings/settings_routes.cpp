@@ -2,28 +2,27 @@
 #include <algorithm>
 
 #include "http/api_error.h"
-#include "areas/auth/auth_guard.h"
-#include "areas/areas.h"
+#include "areas/area.h"
+#include "areas/settings/settings_demo.h"
 #include "areas/settings/settings_store.h"
+#include "core/business_constants.h"
+#include "core/organizer_scope.h"
 #include "util/validate.h"
 
 namespace {
 
 Reply showPreferences(Call& call) {
-  auto principal = requireAuth(call);
-  auto db = call.app().db.lease();
-  return Reply::ok(preferencesJson(SettingsStore(*db).preferences(principal.organizerId, call.app().clock.now())));
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    return Reply::ok(preferencesJson(SettingsStore(s.db()).preferences(s.organizerId(), s.now())));
+  });
 }
 
 // Accepts the whole record or any part of it; members left out keep their stored values.
 Reply updatePreferences(Call& call) {
-  auto principal = requireAuth(call);
   const auto& body = call.body();
-  auto db = call.app().db.lease();
-  SettingsStore store(*db);
-  auto now = call.app().clock.now();
-  Tx tx(*db);
-  auto prefs = store.preferences(principal.organizerId, now);
+  return OrganizerScope::write(call, [&](OrganizerScope& s) {
+  SettingsStore store(s.db());
+  auto prefs = store.preferences(s.organizerId(), s.now());
 
   Fields f(body);
   if (f.present("locale")) {
@@ -61,26 +60,29 @@ Reply updatePreferences(Call& call) {
     }
   }
   f.throwIfInvalid();
-  store.savePreferences(principal.organizerId, prefs, now);
-  tx.commit();
+  store.savePreferences(s.organizerId(), prefs, s.now());
   return Reply::ok(preferencesJson(prefs));
+  });
 }
 
 template <nlohmann::json (SettingsStore::*List)()>
 Reply lookup(Call& call) {
-  requireAuth(call);
-  auto db = call.app().db.lease();
-  SettingsStore store(*db);
-  return Reply::ok((store.*List)());
+  return OrganizerScope::read(call, [](OrganizerScope& s) {
+    SettingsStore store(s.db());
+    return Reply::ok((store.*List)());
+  });
+}
+
+void registerSettingsRoutes(Router& router) {
+  constexpr auto org = Access::Organizer;
+  router.get("/settings/cabinet-preferences", org, showPreferences);
+  router.put("/settings/cabinet-preferences", org, updatePreferences);
+  router.get("/settings/languages", org, lookup<&SettingsStore::languages>);
+  router.get("/settings/currencies", org, lookup<&SettingsStore::currencies>);
+  router.get("/settings/timezones", org, lookup<&SettingsStore::timezones>);
+  router.get("/settings/countries", org, lookup<&SettingsStore::countries>);
 }
 
 }  // namespace
 
-void registerSettingsRoutes(Router& router) {
-  router.get("/settings/cabinet-preferences", showPreferences);
-  router.put("/settings/cabinet-preferences", updatePreferences);
-  router.get("/settings/languages", lookup<&SettingsStore::languages>);
-  router.get("/settings/currencies", lookup<&SettingsStore::currencies>);
-  router.get("/settings/timezones", lookup<&SettingsStore::timezones>);
-  router.get("/settings/countries", lookup<&SettingsStore::countries>);
-}
+extern const Area kSettingsArea{"settings", registerSettingsRoutes, seedSettingsDemo};

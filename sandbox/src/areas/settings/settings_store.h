@@ -15,7 +15,6 @@ struct CabinetPreferences {
   std::vector<std::string> customerLocales;
 };
 
-inline constexpr std::size_t kMaxCustomerLocales = 20;
 
 class SettingsStore {
  public:

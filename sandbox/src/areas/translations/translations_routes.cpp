@@ -2,7 +2,7 @@
 // answer without a token: the UI fetches them before and outside any session.
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "areas/areas.h"
+#include "areas/area.h"
 #include "util/time_format.h"
 #include "areas/translations/translations_store.h"
 
@@ -16,7 +16,7 @@ Reply manifest(Call& call) {
 }
 
 Reply localeTable(Call& call) {
-  const auto* entry = call.app().translations.find(call.param(1));
+  const auto* entry = call.app().translations.find(call.param("locale"));
   if (!entry) throw ApiError::notFound("No translations for this locale.");
   std::string etag = "\"" + entry->version + "\"";
   auto ifNoneMatch = call.header("If-None-Match");
@@ -31,9 +31,12 @@ Reply localeTable(Call& call) {
   return reply;
 }
 
+void registerTranslationsRoutes(Router& router) {
+  router.get("/mobile/translations", Access::Public, manifest);
+  // Anything not shaped as a locale code is an unknown address, not an unknown locale.
+  router.get("/mobile/translations/{locale:[A-Za-z]{2,3}(?:-[A-Za-z0-9]{2,8})?}", Access::Public, localeTable);
+}
+
 }  // namespace
 
-void registerTranslationsRoutes(Router& router) {
-  router.get("/mobile/translations", manifest);
-  router.get(R"(/mobile/translations/([A-Za-z]{2,3}(?:-[A-Za-z0-9]{2,8})?))", localeTable);
-}
+extern const Area kTranslationsArea{"translations", registerTranslationsRoutes, nullptr};
