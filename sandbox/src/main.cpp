@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "core/embedded.h"
+#include "core/service.h"
 #include "util/log.h"
 #include "util/options.h"
-#include "core/service.h"
 
 int main(int argc, char** argv) {
   Options options;
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
 
     auto started = std::chrono::steady_clock::now();
     Service service(setup, clock);
-    auto seedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    auto seedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     int port = service.bind(options.address, options.port);
 
     std::thread signalWaiter([&] {

@@ -1,8 +1,8 @@
 // Sign-in, registration, tokens, failed-login waits and account deletion.
 #include "areas/auth/auth_store.h"
+#include "test_support.h"
 #include "util/crypto.h"
 #include "util/time_format.h"
-#include "test_support.h"
 
 namespace {
 
@@ -31,14 +31,17 @@ TEST_F(AuthTest, SignInAndRegistrationAnswers) {
       {"missing password", "POST", "/auth/login", R"({"email":"demo@zentia.test"})", false, 422, "/errors/password/0",
        "The password field is required."},
       {"empty body", "POST", "/auth/login", "", false, 422, "/errors/email", nullptr},
-      {"register", "POST", "/auth/register", R"({"name":" Jane Doe ","email":"jane@zentia.test","password":"12345678"})",
-       false, 200, "/data/user/name", "Jane Doe"},
-      {"register twice", "POST", "/auth/register", R"({"name":"Jane","email":"JANE@zentia.test","password":"12345678"})",
-       false, 422, "/errors/email/0", "The email has already been taken."},
-      {"register short password", "POST", "/auth/register", R"({"name":"Jo","email":"jo@zentia.test","password":"1234567"})",
-       false, 422, "/errors/password/0", "The password must be at least 8 characters."},
-      {"register blank name", "POST", "/auth/register", R"({"name":"   ","email":"jo@zentia.test","password":"12345678"})",
-       false, 422, "/errors/name", nullptr},
+      {"register", "POST", "/auth/register",
+       R"({"name":" Jane Doe ","email":"jane@zentia.test","password":"12345678"})", false, 200, "/data/user/name",
+       "Jane Doe"},
+      {"register twice", "POST", "/auth/register",
+       R"({"name":"Jane","email":"JANE@zentia.test","password":"12345678"})", false, 422, "/errors/email/0",
+       "The email has already been taken."},
+      {"register short password", "POST", "/auth/register",
+       R"({"name":"Jo","email":"jo@zentia.test","password":"1234567"})", false, 422, "/errors/password/0",
+       "The password must be at least 8 characters."},
+      {"register blank name", "POST", "/auth/register",
+       R"({"name":"   ","email":"jo@zentia.test","password":"12345678"})", false, 422, "/errors/name", nullptr},
       {"registered account signs in", "POST", "/auth/login", loginBody("jane@zentia.test", "12345678").dump(), false,
        200, "/data/user/email", "jane@zentia.test"},
   });
@@ -161,7 +164,8 @@ TEST_F(AuthTest, DeletionRequestNeedsThePasswordAndStartsTheGracePeriod) {
        nullptr},
       {"without token", "POST", "/auth/account/delete-request", "{}", false, 401, "/success", false},
   });
-  auto ok = callJson("POST", "/auth/account/delete-request", json{{"password", kDemoPassword}, {"reason", "  "}}, token);
+  auto ok =
+      callJson("POST", "/auth/account/delete-request", json{{"password", kDemoPassword}, {"reason", "  "}}, token);
   ASSERT_EQ(ok.status, 200) << ok.raw;
   auto me = call("GET", "/auth/me", "", token).body["data"]["user"];
   EXPECT_EQ(me["deletion_requested_at"], isoUtc(kTestStart));

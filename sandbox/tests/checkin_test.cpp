@@ -8,7 +8,8 @@
 namespace {
 
 // The Tech Meetup's door tickets, by the state the demo gives them.
-const std::string kPaid[] = {"ZTESWBMASWKT5Z5", "ZTN7F5P1KB34ET6", "ZT07X43WB81Q1ND", "ZTKR58WCJHTRAC2", "ZTYSMRDWR71ZB9C"};
+const std::string kPaid[] = {"ZTESWBMASWKT5Z5", "ZTN7F5P1KB34ET6", "ZT07X43WB81Q1ND", "ZTKR58WCJHTRAC2",
+                             "ZTYSMRDWR71ZB9C"};
 const std::string kPaidUsed = "ZTNWVMJP0CHJH58";
 const std::string kRefunded = "ZTZ5A1TE95NBE0F";
 const std::string kPending = "ZT384VXMJBTJKFB";
@@ -36,7 +37,8 @@ class CheckinTest : public ServiceTest {
   json stats(const std::string& event) {
     return call("GET", "/events/" + event + "/checkin/stats", "", demoToken()).body["data"];
   }
-  static json item(const std::string& nonce, const std::string& code, const std::string& at = "2025-06-15T14:00:00.120Z") {
+  static json item(const std::string& nonce, const std::string& code,
+                   const std::string& at = "2025-06-15T14:00:00.120Z") {
     return {{"client_nonce", nonce}, {"ticket_code", code}, {"scanned_at", at}};
   }
 };
@@ -74,7 +76,8 @@ TEST_F(CheckinTest, EachResultWithItsStatus) {
   runCases({
       {"code is required", "POST", "/tickets/scan", R"({"event_uuid":"x"})", true, 422, "/errors/qrcode", nullptr},
       {"code must be text", "POST", "/tickets/scan", R"({"qrcode":42})", true, 422, "/errors/qrcode", nullptr},
-      {"unknown event", "POST", "/tickets/scan", R"({"qrcode":"ZT1","event_uuid":"nope"})", true, 404, "/success", false},
+      {"unknown event", "POST", "/tickets/scan", R"({"qrcode":"ZT1","event_uuid":"nope"})", true, 404, "/success",
+       false},
       {"without token", "POST", "/tickets/scan", R"({"qrcode":"ZT1"})", false, 401, "/success", false},
   });
 }
@@ -142,13 +145,15 @@ TEST_F(CheckinTest, HistoryNewestFirstAndPerEvent) {
   EXPECT_TRUE(h[2]["order_number"].is_string());
   EXPECT_EQ(h[2]["scanned_at"], isoUtc(kTestStart));
   runCases({
-      {"per event", "GET", "/tickets/scan/history?event_uuid=" + event, "", true, 200, "/data/history/0/code", "ZT-UNKNOWN"},
+      {"per event", "GET", "/tickets/scan/history?event_uuid=" + event, "", true, 200, "/data/history/0/code",
+       "ZT-UNKNOWN"},
       {"limit", "GET", "/tickets/scan/history?limit=1", "", true, 200, "/data/history/0/code", kFestivalPaid},
       {"limit zero", "GET", "/tickets/scan/history?limit=0", "", true, 422, "/errors/limit", nullptr},
       {"limit too large", "GET", "/tickets/scan/history?limit=201", "", true, 422, "/errors/limit", nullptr},
       {"unknown event", "GET", "/tickets/scan/history?event_uuid=nope", "", true, 404, "/success", false},
   });
-  EXPECT_EQ(call("GET", "/tickets/scan/history?event_uuid=" + event, "", demoToken()).body["data"]["history"].size(), 2u);
+  EXPECT_EQ(call("GET", "/tickets/scan/history?event_uuid=" + event, "", demoToken()).body["data"]["history"].size(),
+            2u);
 }
 
 TEST_F(CheckinTest, ScannerEventsAndStats) {
@@ -169,16 +174,19 @@ TEST_F(CheckinTest, ScannerEventsAndStats) {
   EXPECT_DOUBLE_EQ(s["percent"].get<double>(),
                    std::round(s["entered_count"].get<double>() * 1000 / s["tickets_total"].get<double>()) / 10);
   auto slots = call("GET", "/events/" + event + "/schedule", "", demoToken()).body["data"];
-  auto otherSlot = call("GET", "/events/" + uuidOf("Jazz Evening at the Fortress") + "/schedule", "", demoToken()).body["data"];
-  auto byDate = call("GET", "/events/" + event + "/checkin/stats?calendar_id=" + std::to_string(slots[1]["id"].get<int>()), "",
-                     demoToken());
+  auto otherSlot =
+      call("GET", "/events/" + uuidOf("Jazz Evening at the Fortress") + "/schedule", "", demoToken()).body["data"];
+  auto byDate =
+      call("GET", "/events/" + event + "/checkin/stats?calendar_id=" + std::to_string(slots[1]["id"].get<int>()), "",
+           demoToken());
   ASSERT_EQ(byDate.status, 200);
   EXPECT_LE(byDate.body["data"]["tickets_total"], s["tickets_total"]);
   runCases({
       {"calendar zero is no calendar", "GET", "/events/" + event + "/checkin/stats?calendar_id=0", "", true, 200,
        "/data/tickets_total", s["tickets_total"]},
-      {"date of another event", "GET", "/events/" + event + "/checkin/stats?calendar_id=" + std::to_string(otherSlot[0]["id"].get<int>()),
-       "", true, 404, "/success", false},
+      {"date of another event", "GET",
+       "/events/" + event + "/checkin/stats?calendar_id=" + std::to_string(otherSlot[0]["id"].get<int>()), "", true,
+       404, "/success", false},
       {"calendar not a number", "GET", "/events/" + event + "/checkin/stats?calendar_id=x", "", true, 422,
        "/errors/calendar_id", nullptr},
   });
@@ -268,8 +276,12 @@ TEST_F(CheckinTest, SyncBatchSentTwiceIsAppliedOnce) {
   EXPECT_EQ(results[1]["checkin"], results[0]["checkin"]);
   EXPECT_EQ(results[7]["checkin"]["checked_in_at"], isoUtc(kTestStart));
   EXPECT_EQ(results[8]["checkin"]["checked_in_at"], isoUtc(kTestStart));
-  EXPECT_EQ(first.body["data"]["summary"],
-            (json{{"applied", 3}, {"already_checked_in", 2}, {"refunded", 1}, {"wrong_event", 1}, {"not_found", 2}, {"skipped", 0}}));
+  EXPECT_EQ(first.body["data"]["summary"], (json{{"applied", 3},
+                                                 {"already_checked_in", 2},
+                                                 {"refunded", 1},
+                                                 {"wrong_event", 1},
+                                                 {"not_found", 2},
+                                                 {"skipped", 0}}));
   EXPECT_EQ(stats(event)["entered_count"], before + 3);
   auto historySize = call("GET", "/tickets/scan/history?limit=200", "", demoToken()).body["data"]["history"].size();
   EXPECT_EQ(historySize, 9u);
@@ -281,7 +293,8 @@ TEST_F(CheckinTest, SyncBatchSentTwiceIsAppliedOnce) {
   EXPECT_EQ(second.body["data"]["results"], first.body["data"]["results"]);
   EXPECT_EQ(second.body["data"]["summary"], first.body["data"]["summary"]);
   EXPECT_EQ(stats(event)["entered_count"], before + 3);
-  EXPECT_EQ(call("GET", "/tickets/scan/history?limit=200", "", demoToken()).body["data"]["history"].size(), historySize);
+  EXPECT_EQ(call("GET", "/tickets/scan/history?limit=200", "", demoToken()).body["data"]["history"].size(),
+            historySize);
 
   // A re-scan queued after the upload is a new nonce: the service answers already checked in.
   auto rescan = callJson("POST", "/events/" + event + "/checkin/sync",

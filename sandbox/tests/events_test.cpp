@@ -17,7 +17,8 @@ class EventsTest : public ServiceTest {
     auto r = call("GET", "/events?per_page=100&search=" + httplib::detail::encode_query_param(name), "", demoToken());
     for (const auto& e : r.body["data"])
       if (e["name"] == name) return e["uuid"];
-    auto archived = call("GET", "/events?status=archive&search=" + httplib::detail::encode_query_param(name), "", demoToken());
+    auto archived =
+        call("GET", "/events?status=archive&search=" + httplib::detail::encode_query_param(name), "", demoToken());
     return archived.body["data"].empty() ? std::string() : archived.body["data"][0]["uuid"].get<std::string>();
   }
 };
@@ -93,11 +94,31 @@ TEST_F(EventsTest, RecordCarriesWhatTheDetailReads) {
   auto r = call("GET", "/events/" + uuidOf("Tech Meetup Belgrade"), "", demoToken());
   ASSERT_EQ(r.status, 200);
   const auto& e = r.body["data"];
-  for (const char* member : {"uuid", "name", "start_date", "nearest_calendar", "has_future_dates", "event_url", "place",
-                             "city", "venue", "event_format", "age_limit", "dog_friendly", "is_international",
-                             "languages", "currency", "currency_id", "description", "contacts",
-                             "checkout_contact_fields", "card_videos", "schedule_count", "ticket_categories_count",
-                             "default_price_euro_cent", "timezone", "stats"})
+  for (const char* member : {"uuid",
+                             "name",
+                             "start_date",
+                             "nearest_calendar",
+                             "has_future_dates",
+                             "event_url",
+                             "place",
+                             "city",
+                             "venue",
+                             "event_format",
+                             "age_limit",
+                             "dog_friendly",
+                             "is_international",
+                             "languages",
+                             "currency",
+                             "currency_id",
+                             "description",
+                             "contacts",
+                             "checkout_contact_fields",
+                             "card_videos",
+                             "schedule_count",
+                             "ticket_categories_count",
+                             "default_price_euro_cent",
+                             "timezone",
+                             "stats"})
     EXPECT_TRUE(e.contains(member)) << member;
   EXPECT_EQ(e["place"]["name"], "Startit Centar");
   EXPECT_EQ(e["schedule_count"], 2);
@@ -107,7 +128,8 @@ TEST_F(EventsTest, RecordCarriesWhatTheDetailReads) {
   EXPECT_GT(e["stats"]["orders_unpaid"].get<int>(), 0);
   EXPECT_GE(e["stats"]["participants_total"], e["stats"]["participants_entered"]);
   // The categories answer agrees with the record's counters.
-  auto cats = call("GET", "/events/" + e["uuid"].get<std::string>() + "/ticket-categories", "", demoToken()).body["data"];
+  auto cats =
+      call("GET", "/events/" + e["uuid"].get<std::string>() + "/ticket-categories", "", demoToken()).body["data"];
   ASSERT_EQ(cats.size(), 2u);
   EXPECT_EQ(cats[0]["is_system"], true);
   EXPECT_EQ(cats[0]["sold"].get<int>() + cats[1]["sold"].get<int>(), e["stats"]["tickets_sold"].get<int>());
@@ -140,8 +162,12 @@ TEST_F(EventsTest, PagesOfTwentyWalkEveryEventOnce) {
 
 TEST_F(EventsTest, CreateWithItsFirstDate) {
   auto r = callJson("POST", "/events",
-                    json{{"name", "  Rooftop Cinema  "}, {"currency_id", 3}, {"ticket_price", 12.5}, {"ticket_type", "paid"},
-                         {"publish", true}, {"event_languages", {3}}},
+                    json{{"name", "  Rooftop Cinema  "},
+                         {"currency_id", 3},
+                         {"ticket_price", 12.5},
+                         {"ticket_type", "paid"},
+                         {"publish", true},
+                         {"event_languages", {3}}},
                     demoToken());
   ASSERT_EQ(r.status, 201) << r.raw;
   auto created = r.body["data"];
@@ -156,9 +182,10 @@ TEST_F(EventsTest, CreateWithItsFirstDate) {
   EXPECT_EQ(created["schedule_count"], 0);
   EXPECT_TRUE(created["start_date"].is_null());
 
-  auto slot = callJson("POST", "/events/" + uuid + "/schedule",
-                       json{{"date_start", "2025-07-01T18:00:00.000Z"}, {"date_end", "2025-07-01T20:00:00.000Z"}, {"visible", true}},
-                       demoToken());
+  auto slot = callJson(
+      "POST", "/events/" + uuid + "/schedule",
+      json{{"date_start", "2025-07-01T18:00:00.000Z"}, {"date_end", "2025-07-01T20:00:00.000Z"}, {"visible", true}},
+      demoToken());
   ASSERT_EQ(slot.status, 201) << slot.raw;
   EXPECT_EQ(slot.body["data"]["capacity"], nullptr);
   EXPECT_EQ(slot.body["data"]["has_paid_orders"], false);
@@ -174,11 +201,13 @@ TEST_F(EventsTest, CreateWithItsFirstDate) {
   EXPECT_EQ(firstEvent("search=rooftop")["uuid"], uuid);
   EXPECT_EQ(call("GET", "/events?per_page=1", "", demoToken()).body["meta"]["total"], 7);
 
-  auto free = callJson("POST", "/events", json{{"name", "Free talk"}, {"ticket_price", 0}, {"ticket_type", "free"}, {"publish", false}},
+  auto free = callJson("POST", "/events",
+                       json{{"name", "Free talk"}, {"ticket_price", 0}, {"ticket_type", "free"}, {"publish", false}},
                        demoToken());
   ASSERT_EQ(free.status, 201);
   EXPECT_EQ(free.body["data"]["organizer_publish_status"], false);
-  auto freeCats = call("GET", "/events/" + free.body["data"]["uuid"].get<std::string>() + "/ticket-categories", "", demoToken());
+  auto freeCats =
+      call("GET", "/events/" + free.body["data"]["uuid"].get<std::string>() + "/ticket-categories", "", demoToken());
   EXPECT_EQ(freeCats.body["data"][0]["price"], nullptr);
 }
 
@@ -186,11 +215,16 @@ TEST_F(EventsTest, CreateRefusesBadInput) {
   runCases({
       {"no name", "POST", "/events", R"({"ticket_price":0})", true, 422, "/errors/name", nullptr},
       {"blank name", "POST", "/events", R"({"name":"   "})", true, 422, "/errors/name", nullptr},
-      {"name too long", "POST", "/events", json{{"name", std::string(256, 'x')}}.dump(), true, 422, "/errors/name", nullptr},
-      {"negative price", "POST", "/events", R"({"name":"A","ticket_price":-1})", true, 422, "/errors/ticket_price", nullptr},
-      {"price as text", "POST", "/events", R"({"name":"A","ticket_price":"12"})", true, 422, "/errors/ticket_price", nullptr},
-      {"unknown ticket type", "POST", "/events", R"({"name":"A","ticket_type":"vip"})", true, 422, "/errors/ticket_type", nullptr},
-      {"unknown currency", "POST", "/events", R"({"name":"A","currency_id":999})", true, 422, "/errors/currency_id", nullptr},
+      {"name too long", "POST", "/events", json{{"name", std::string(256, 'x')}}.dump(), true, 422, "/errors/name",
+       nullptr},
+      {"negative price", "POST", "/events", R"({"name":"A","ticket_price":-1})", true, 422, "/errors/ticket_price",
+       nullptr},
+      {"price as text", "POST", "/events", R"({"name":"A","ticket_price":"12"})", true, 422, "/errors/ticket_price",
+       nullptr},
+      {"unknown ticket type", "POST", "/events", R"({"name":"A","ticket_type":"vip"})", true, 422,
+       "/errors/ticket_type", nullptr},
+      {"unknown currency", "POST", "/events", R"({"name":"A","currency_id":999})", true, 422, "/errors/currency_id",
+       nullptr},
       {"unknown language", "POST", "/events", R"({"name":"A","event_languages":[999]})", true, 422,
        "/errors/event_languages", nullptr},
       {"publish as text", "POST", "/events", R"({"name":"A","publish":"yes"})", true, 422, "/errors/publish", nullptr},
@@ -209,29 +243,38 @@ TEST_F(EventsTest, ScheduleAndCategoryRules) {
   auto soldSlot = std::to_string(slots[0]["id"].get<std::int64_t>());
   EXPECT_EQ(slots[0]["has_paid_orders"], true);
   auto otherEvent = "/events/" + uuidOf("Jazz Evening at the Fortress");
-  const std::string good = R"({"date_start":"2025-08-01T18:00:00+02:00","date_end":"2025-08-01T20:00:00+02:00","capacity":40})";
+  const std::string good =
+      R"({"date_start":"2025-08-01T18:00:00+02:00","date_end":"2025-08-01T20:00:00+02:00","capacity":40})";
   runCases({
-      {"end before start", "POST", base + "/schedule", R"({"date_start":"2025-08-01T20:00:00Z","date_end":"2025-08-01T19:00:00Z"})",
-       true, 422, "/errors/date_end", nullptr},
-      {"not a date", "POST", base + "/schedule", R"({"date_start":"tomorrow","date_end":"2025-08-01T19:00:00Z"})", true, 422,
-       "/errors/date_start", nullptr},
-      {"impossible day", "POST", base + "/schedule", R"({"date_start":"2025-02-30T10:00:00Z","date_end":"2025-03-01T10:00:00Z"})",
-       true, 422, "/errors/date_start", nullptr},
-      {"negative capacity", "POST", base + "/schedule",
-       R"({"date_start":"2025-08-01T18:00:00Z","date_end":"2025-08-01T18:00:00Z","capacity":-1})", true, 422, "/errors/capacity",
+      {"end before start", "POST", base + "/schedule",
+       R"({"date_start":"2025-08-01T20:00:00Z","date_end":"2025-08-01T19:00:00Z"})", true, 422, "/errors/date_end",
        nullptr},
-      {"zone offset is applied", "POST", base + "/schedule", good, true, 201, "/data/date_start", "2025-08-01T16:00:00Z"},
-      {"sold date cannot change", "PUT", base + "/schedule/" + soldSlot, good, true, 422, "/code", "date_has_paid_orders"},
+      {"not a date", "POST", base + "/schedule", R"({"date_start":"tomorrow","date_end":"2025-08-01T19:00:00Z"})", true,
+       422, "/errors/date_start", nullptr},
+      {"impossible day", "POST", base + "/schedule",
+       R"({"date_start":"2025-02-30T10:00:00Z","date_end":"2025-03-01T10:00:00Z"})", true, 422, "/errors/date_start",
+       nullptr},
+      {"negative capacity", "POST", base + "/schedule",
+       R"({"date_start":"2025-08-01T18:00:00Z","date_end":"2025-08-01T18:00:00Z","capacity":-1})", true, 422,
+       "/errors/capacity", nullptr},
+      {"zone offset is applied", "POST", base + "/schedule", good, true, 201, "/data/date_start",
+       "2025-08-01T16:00:00Z"},
+      {"sold date cannot change", "PUT", base + "/schedule/" + soldSlot, good, true, 422, "/code",
+       "date_has_paid_orders"},
       {"sold date cannot go", "DELETE", base + "/schedule/" + soldSlot, "", true, 422, "/code", "date_has_paid_orders"},
       {"date of another event", "DELETE", otherEvent + "/schedule/" + soldSlot, "", true, 404, "/success", false},
       {"date id not a number", "DELETE", base + "/schedule/abc", "", true, 404, "/success", false},
-      {"standard category is fixed", "PUT", base + "/ticket-categories/" +
-       std::to_string(call("GET", base + "/ticket-categories", "", demoToken()).body["data"][0]["id"].get<std::int64_t>()),
+      {"standard category is fixed", "PUT",
+       base + "/ticket-categories/" +
+           std::to_string(
+               call("GET", base + "/ticket-categories", "", demoToken()).body["data"][0]["id"].get<std::int64_t>()),
        R"({"name":"Renamed"})", true, 422, "/code", "system_category"},
-      {"bad colour", "POST", base + "/ticket-categories", R"({"name":"VIP","color":"red"})", true, 422, "/errors/color", nullptr},
-      {"category needs a name", "POST", base + "/ticket-categories", R"({"price":5})", true, 422, "/errors/name", nullptr},
-      {"new category", "POST", base + "/ticket-categories", R"({"name":"VIP","color":"#A51858","price":30,"quantity":10})",
-       true, 201, "/data/sold", 0},
+      {"bad colour", "POST", base + "/ticket-categories", R"({"name":"VIP","color":"red"})", true, 422, "/errors/color",
+       nullptr},
+      {"category needs a name", "POST", base + "/ticket-categories", R"({"price":5})", true, 422, "/errors/name",
+       nullptr},
+      {"new category", "POST", base + "/ticket-categories",
+       R"({"name":"VIP","color":"#A51858","price":30,"quantity":10})", true, 201, "/data/sold", 0},
   });
   auto cats = call("GET", base + "/ticket-categories", "", demoToken()).body["data"];
   ASSERT_EQ(cats.size(), 3u);
@@ -248,9 +291,10 @@ TEST_F(EventsTest, ScheduleAndCategoryRules) {
   std::string freshId;
   for (const auto& s : added)
     if (!s["has_paid_orders"].get<bool>()) freshId = std::to_string(s["id"].get<std::int64_t>());
-  auto edited = call("PUT", base + "/schedule/" + freshId,
-                     R"({"name":" Late show ","date_start":"2025-08-02T18:00:00Z","date_end":"2025-08-02T19:00:00Z","visible":false})",
-                     demoToken());
+  auto edited = call(
+      "PUT", base + "/schedule/" + freshId,
+      R"({"name":" Late show ","date_start":"2025-08-02T18:00:00Z","date_end":"2025-08-02T19:00:00Z","visible":false})",
+      demoToken());
   ASSERT_EQ(edited.status, 200) << edited.raw;
   EXPECT_EQ(edited.body["data"]["name"], "Late show");
   EXPECT_EQ(edited.body["data"]["visible"], false);
@@ -261,12 +305,13 @@ TEST_F(EventsTest, PartialUpdateArchiveAndDuplicate) {
   auto uuid = uuidOf("Autumn Design Workshop");
   auto path = "/events/" + uuid;
   auto before = call("GET", path, "", demoToken()).body["data"];
-  auto r = callJson("PUT", path,
-                    json{{"name", "Autumn Design Workshop II"},
-                         {"age_limit", 16},
-                         {"contacts", {{"email", "team@zentia.test"}, {"website", "zentia.test"}, {"phone_viber", true}}},
-                         {"checkout_contact_fields", {{"phone", "required"}}}},
-                    demoToken());
+  auto r =
+      callJson("PUT", path,
+               json{{"name", "Autumn Design Workshop II"},
+                    {"age_limit", 16},
+                    {"contacts", {{"email", "team@zentia.test"}, {"website", "zentia.test"}, {"phone_viber", true}}},
+                    {"checkout_contact_fields", {{"phone", "required"}}}},
+               demoToken());
   ASSERT_EQ(r.status, 200) << r.raw;
   auto after = r.body["data"];
   EXPECT_EQ(after["name"], "Autumn Design Workshop II");
@@ -287,11 +332,12 @@ TEST_F(EventsTest, PartialUpdateArchiveAndDuplicate) {
   runCases({
       {"format must be known", "PUT", path, R"({"event_format":"hybrid"})", true, 422, "/errors/event_format", nullptr},
       {"age over 100", "PUT", path, R"({"age_limit":120})", true, 422, "/errors/age_limit", nullptr},
-      {"bad contact e-mail", "PUT", path, R"({"contacts":{"email":"nope"}})", true, 422, "/errors/contacts.email", nullptr},
+      {"bad contact e-mail", "PUT", path, R"({"contacts":{"email":"nope"}})", true, 422, "/errors/contacts.email",
+       nullptr},
       {"bad checkout mode", "PUT", path, R"({"checkout_contact_fields":{"phone":"maybe"}})", true, 422,
        "/errors/checkout_contact_fields.phone", nullptr},
-      {"venue without name or address", "PUT", path, R"({"venue":{"city":"Novi Sad"}})", true, 422, "/errors/venue.name",
-       nullptr},
+      {"venue without name or address", "PUT", path, R"({"venue":{"city":"Novi Sad"}})", true, 422,
+       "/errors/venue.name", nullptr},
       {"refusal changed nothing", "GET", path, "", true, 200, "/data/age_limit", 16},
   });
 
@@ -321,15 +367,16 @@ TEST_F(EventsTest, AnotherOrganizersEventIsNotFound) {
   struct Row {
     std::string method, path, body;
   };
-  for (const auto& row : std::vector<Row>{{"GET", base, ""},
-                                          {"PUT", base, R"({"name":"Mine now"})"},
-                                          {"POST", base + "/archive", "{}"},
-                                          {"POST", base + "/duplicate", "{}"},
-                                          {"GET", base + "/schedule", ""},
-                                          {"POST", base + "/schedule", R"({"date_start":"2025-08-01T18:00:00Z","date_end":"2025-08-01T19:00:00Z"})"},
-                                          {"GET", base + "/ticket-categories", ""},
-                                          {"POST", base + "/ticket-categories", R"({"name":"Mine"})"},
-                                          {"GET", "/events/no-such-uuid", ""}}) {
+  for (const auto& row : std::vector<Row>{
+           {"GET", base, ""},
+           {"PUT", base, R"({"name":"Mine now"})"},
+           {"POST", base + "/archive", "{}"},
+           {"POST", base + "/duplicate", "{}"},
+           {"GET", base + "/schedule", ""},
+           {"POST", base + "/schedule", R"({"date_start":"2025-08-01T18:00:00Z","date_end":"2025-08-01T19:00:00Z"})"},
+           {"GET", base + "/ticket-categories", ""},
+           {"POST", base + "/ticket-categories", R"({"name":"Mine"})"},
+           {"GET", "/events/no-such-uuid", ""}}) {
     auto r = call(row.method, row.path, row.body, other);
     EXPECT_EQ(r.status, 404) << row.method << " " << row.path << ": " << r.raw;
     EXPECT_EQ(r.body["success"], false);

@@ -43,7 +43,8 @@ TEST_F(HttpTest, InternalFailureAnswersGeneric500AndHidesTheCause) {
 }
 
 TEST_F(HttpTest, PreflightAllowsAppAndLoopbackOrigins) {
-  for (std::string origin : {"zentia-app://app", "http://127.0.0.1:5173", "http://localhost:47999", "http://localhost"}) {
+  for (std::string origin :
+       {"zentia-app://app", "http://127.0.0.1:5173", "http://localhost:47999", "http://localhost"}) {
     SCOPED_TRACE(origin);
     auto r = call("OPTIONS", "/auth/me", "", "",
                   {{"Origin", origin},
@@ -56,7 +57,8 @@ TEST_F(HttpTest, PreflightAllowsAppAndLoopbackOrigins) {
     // Browsers refuse a preflight whose allow-origin header comes twice.
     EXPECT_EQ(r.headers.count("Access-Control-Allow-Origin"), 1u);
     auto allowed = r.header("Access-Control-Allow-Headers");
-    for (auto h : {"authorization", "content-type", "x-client-platform", "x-language", "if-none-match", "accept-language"})
+    for (auto h :
+         {"authorization", "content-type", "x-client-platform", "x-language", "if-none-match", "accept-language"})
       EXPECT_NE(allowed.find(h), std::string::npos) << h << " missing from " << allowed;
     EXPECT_NE(r.header("Access-Control-Allow-Methods").find("PUT"), std::string::npos);
   }

@@ -1,6 +1,6 @@
 // Configuration, location, desktop heartbeat and the desktop update check.
-#include "util/semver.h"
 #include "test_support.h"
+#include "util/semver.h"
 
 namespace {
 
@@ -49,14 +49,17 @@ TEST_F(MobileTest, UpdateCheckAnswers204UntilANewerBuildIsOffered) {
   EXPECT_EQ(none.status, 204);
   EXPECT_TRUE(none.raw.empty());
 
-  db().exec("INSERT INTO desktop_releases (target, arch, version, url, signature) VALUES"
-            " ('darwin', 'x86_64', '0.9.0', 'http://127.0.0.1/old.tar.gz', 'sig-old'),"
-            " ('linux', 'x86_64', '2.0.0', 'http://127.0.0.1/linux.tar.gz', 'sig-linux')");
+  db().exec(
+      "INSERT INTO desktop_releases (target, arch, version, url, signature) VALUES"
+      " ('darwin', 'x86_64', '0.9.0', 'http://127.0.0.1/old.tar.gz', 'sig-old'),"
+      " ('linux', 'x86_64', '2.0.0', 'http://127.0.0.1/linux.tar.gz', 'sig-linux')");
   EXPECT_EQ(call("GET", path).status, 204);
 
-  db().exec("INSERT INTO desktop_releases (target, arch, version, notes, pub_date, url, signature) VALUES"
-            " ('darwin', 'x86_64', '1.1.0', 'Faster scanning', '2025-06-01T00:00:00Z', 'http://127.0.0.1/1.1.tar.gz', 'sig-11'),"
-            " ('darwin', 'x86_64', '1.2.0-beta.1', NULL, NULL, 'http://127.0.0.1/beta.tar.gz', 'sig-beta')");
+  db().exec(
+      "INSERT INTO desktop_releases (target, arch, version, notes, pub_date, url, signature) VALUES"
+      " ('darwin', 'x86_64', '1.1.0', 'Faster scanning', '2025-06-01T00:00:00Z', 'http://127.0.0.1/1.1.tar.gz', "
+      "'sig-11'),"
+      " ('darwin', 'x86_64', '1.2.0-beta.1', NULL, NULL, 'http://127.0.0.1/beta.tar.gz', 'sig-beta')");
   auto r = call("GET", path);
   ASSERT_EQ(r.status, 200);
   EXPECT_FALSE(r.body.contains("success"));  // the Host reads a bare manifest

@@ -27,10 +27,17 @@ TEST(OptionsTest, DefaultsAndValues) {
 }
 
 TEST(OptionsTest, BadFlagsAreRefused) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--port", "70000"},    {"--port", "12ab"},       {"--port"},           {"--seed", "full"},
-      {"--token-ttl", "0"},   {"--scale", "-1"},        {"--verbose"},        {"--db", ""},
-      {"--demo-password", "short"}, {"--demo-email", "not-an-address"}, {"--deletion-grace-days", "0"}};
+  const std::vector<std::vector<std::string>> bad = {{"--port", "70000"},
+                                                     {"--port", "12ab"},
+                                                     {"--port"},
+                                                     {"--seed", "full"},
+                                                     {"--token-ttl", "0"},
+                                                     {"--scale", "-1"},
+                                                     {"--verbose"},
+                                                     {"--db", ""},
+                                                     {"--demo-password", "short"},
+                                                     {"--demo-email", "not-an-address"},
+                                                     {"--deletion-grace-days", "0"}};
   for (const auto& args : bad) EXPECT_THROW(parseOptions(args), std::invalid_argument) << args[0];
 }
 

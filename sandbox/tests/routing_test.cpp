@@ -104,7 +104,8 @@ TEST_F(RoutingTest, BadPathIdsAnswerNotFound) {
   std::string base = "/events/" + events.body["data"][0]["uuid"].get<std::string>();
   std::vector<Case> cases;
   for (std::string bad : {"abc", "0", "-4", "2.5", "99999999999999999999"}) {
-    cases.push_back({"check-in " + bad, "DELETE", "/tickets/scan/" + bad, "", true, 404, "/message", "Check-in not found."});
+    cases.push_back(
+        {"check-in " + bad, "DELETE", "/tickets/scan/" + bad, "", true, 404, "/message", "Check-in not found."});
     cases.push_back({"date " + bad, "DELETE", base + "/schedule/" + bad, "", true, 404, "/message", "Date not found."});
     cases.push_back({"category " + bad, "PUT", base + "/ticket-categories/" + bad, "{}", true, 404, "/message",
                      "Ticket category not found."});

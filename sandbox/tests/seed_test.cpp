@@ -1,6 +1,6 @@
 // The demo organizer: contents, determinism and idempotence.
-#include "db/migrations.h"
 #include "core/demo_seed.h"
+#include "db/migrations.h"
 #include "test_support.h"
 
 namespace {
@@ -21,10 +21,14 @@ TEST_F(SeedTest, DemoHoldsEveryStateTheScreensShow) {
     std::string sql;
   };
   for (const auto& row : std::vector<Row>{
-           {"published upcoming event", "SELECT count(*) FROM events e WHERE is_published = 1 AND archived_at IS NULL AND "
-                                        "EXISTS (SELECT 1 FROM event_dates d WHERE d.event_id = e.id AND d.date_start > " + now + ")"},
-           {"published past event", "SELECT count(*) FROM events e WHERE is_published = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                    "event_dates d WHERE d.event_id = e.id AND d.date_start > " + now + ")"},
+           {"published upcoming event",
+            "SELECT count(*) FROM events e WHERE is_published = 1 AND archived_at IS NULL AND "
+            "EXISTS (SELECT 1 FROM event_dates d WHERE d.event_id = e.id AND d.date_start > " +
+                now + ")"},
+           {"published past event",
+            "SELECT count(*) FROM events e WHERE is_published = 1 AND NOT EXISTS (SELECT 1 FROM "
+            "event_dates d WHERE d.event_id = e.id AND d.date_start > " +
+                now + ")"},
            {"draft", "SELECT count(*) FROM events WHERE is_published = 0 AND archived_at IS NULL"},
            {"archived", "SELECT count(*) FROM events WHERE archived_at IS NOT NULL"},
            {"online event", "SELECT count(*) FROM events WHERE event_format = 'online'"},
@@ -33,8 +37,9 @@ TEST_F(SeedTest, DemoHoldsEveryStateTheScreensShow) {
            {"unpaid orders", "SELECT count(*) FROM orders WHERE status_id IN (1, 5)"},
            {"refunded orders", "SELECT count(*) FROM orders WHERE status_id = 4"},
            {"tickets without order", "SELECT count(*) FROM tickets WHERE order_id IS NULL"},
-           {"tickets waiting for their payment", "SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id"
-                                                 " WHERE o.status_id IN (1, 5) AND t.is_cancelled = 0"},
+           {"tickets waiting for their payment",
+            "SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id"
+            " WHERE o.status_id IN (1, 5) AND t.is_cancelled = 0"},
            {"date not on sale yet", "SELECT count(*) FROM event_dates WHERE visible = 0 AND date_start > " + now},
            {"checked-in tickets", "SELECT count(*) FROM checkins"},
            {"buyers", "SELECT count(*) FROM buyers"},
@@ -43,11 +48,16 @@ TEST_F(SeedTest, DemoHoldsEveryStateTheScreensShow) {
   }
   EXPECT_EQ(count("SELECT count(*) FROM events"), count("SELECT count(*) FROM ticket_categories WHERE is_system = 1"));
   // Everything belongs to the demo organizer.
-  EXPECT_EQ(count("SELECT count(*) FROM orders o JOIN events e ON e.id = o.event_id WHERE o.organizer_id <> e.organizer_id"), 0);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM orders o JOIN events e ON e.id = o.event_id WHERE o.organizer_id <> e.organizer_id"),
+      0);
   // Refunded and cancelled orders never leave a valid ticket behind.
   EXPECT_EQ(count("SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE o.status_id IN (3, 4) AND "
-                  "t.is_cancelled = 0"), 0);
-  EXPECT_EQ(count("SELECT count(*) FROM tickets t JOIN events e ON e.id = t.event_id WHERE e.name = 'Summer Sound Festival'"), 40);
+                  "t.is_cancelled = 0"),
+            0);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM tickets t JOIN events e ON e.id = t.event_id WHERE e.name = 'Summer Sound Festival'"),
+      40);
 }
 
 TEST_F(SeedTest, SeedingAgainLeavesTheDataAlone) {
@@ -62,8 +72,9 @@ TEST_F(SeedTest, SeedingAgainLeavesTheDataAlone) {
 TEST_F(SeedTest, SameClockGivesTheSameDemo) {
   auto signature = [](Db& d) {
     std::string all;
-    Stmt s(d, "SELECT e.uuid, t.code, coalesce(o.signature, '-'), coalesce(o.status_id, 0) FROM tickets t JOIN events e"
-              " ON e.id = t.event_id LEFT JOIN orders o ON o.id = t.order_id ORDER BY t.id");
+    Stmt s(d,
+           "SELECT e.uuid, t.code, coalesce(o.signature, '-'), coalesce(o.status_id, 0) FROM tickets t JOIN events e"
+           " ON e.id = t.event_id LEFT JOIN orders o ON o.id = t.order_id ORDER BY t.id");
     while (s.step()) all += s.text(0) + s.text(1) + s.text(2) + std::to_string(s.integer(3)) + ";";
     return all;
   };
@@ -78,8 +89,9 @@ TEST_F(SeedTest, ScaleSetsTheLargeEventAndCodesStayUnique) {
   applyMigrations(big);
   auto result = seedDemo(big, clock, SeedOptions{kDemoEmail, kDemoPassword, 5000, PasswordCost::Minimal});
   EXPECT_TRUE(result.created);
-  Stmt s(big, "SELECT count(*), count(DISTINCT t.code) FROM tickets t JOIN events e ON e.id = t.event_id"
-              " WHERE e.name = 'Summer Sound Festival'");
+  Stmt s(big,
+         "SELECT count(*), count(DISTINCT t.code) FROM tickets t JOIN events e ON e.id = t.event_id"
+         " WHERE e.name = 'Summer Sound Festival'");
   s.step();
   EXPECT_EQ(s.integer(0), 5000);
   EXPECT_EQ(s.integer(1), 5000);

@@ -81,7 +81,8 @@ TEST_F(SettingsTest, NewAccountTakesItsLanguageFromTheRequest) {
 
 TEST_F(SettingsTest, LookupLists) {
   runCases({
-      {"languages", "GET", "/settings/languages", "", true, 200, "/data/0", json{{"id", 1}, {"code", "en"}, {"name", "English"}}},
+      {"languages", "GET", "/settings/languages", "", true, 200, "/data/0",
+       json{{"id", 1}, {"code", "en"}, {"name", "English"}}},
       {"more than twenty languages", "GET", "/settings/languages", "", true, 200, "/data/21/code", nullptr},
       {"currencies", "GET", "/settings/currencies", "", true, 200, "/data/0/code", "EUR"},
       {"timezones are names", "GET", "/settings/timezones", "", true, 200, "/data/1", "Europe/Belgrade"},

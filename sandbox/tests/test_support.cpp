@@ -42,13 +42,20 @@ Response ServiceTest::call(const std::string& method, const std::string& path, c
   std::string full = path.rfind("/api/", 0) == 0 || path[0] != '/' ? path : "/api/organizer/v1" + path;
   const char* type = "application/json";
   httplib::Result res(nullptr, httplib::Error::Unknown);
-  if (method == "GET") res = client.Get(full, headers);
-  else if (method == "POST") res = client.Post(full, headers, body, type);
-  else if (method == "PUT") res = client.Put(full, headers, body, type);
-  else if (method == "PATCH") res = client.Patch(full, headers, body, type);
-  else if (method == "DELETE") res = client.Delete(full, headers, body, type);
-  else if (method == "OPTIONS") res = client.Options(full, headers);
-  else ADD_FAILURE() << "unsupported method " << method;
+  if (method == "GET")
+    res = client.Get(full, headers);
+  else if (method == "POST")
+    res = client.Post(full, headers, body, type);
+  else if (method == "PUT")
+    res = client.Put(full, headers, body, type);
+  else if (method == "PATCH")
+    res = client.Patch(full, headers, body, type);
+  else if (method == "DELETE")
+    res = client.Delete(full, headers, body, type);
+  else if (method == "OPTIONS")
+    res = client.Options(full, headers);
+  else
+    ADD_FAILURE() << "unsupported method " << method;
   Response out;
   if (!res) {
     ADD_FAILURE() << method << " " << full << " got no answer: " << httplib::to_string(res.error());
@@ -63,7 +70,7 @@ Response ServiceTest::call(const std::string& method, const std::string& path, c
 }
 
 Response ServiceTest::callJson(const std::string& method, const std::string& path, const json& body,
-                           const std::string& token) {
+                               const std::string& token) {
   return call(method, path, body.dump(), token);
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "util/clock.h"
 #include "core/service.h"
+#include "util/clock.h"
 
 using nlohmann::json;
 
@@ -49,7 +49,8 @@ class ServiceTest : public ::testing::Test {
 
   Response call(const std::string& method, const std::string& path, const std::string& body = "",
                 const std::string& token = "", const httplib::Headers& headers = {});
-  Response callJson(const std::string& method, const std::string& path, const json& body, const std::string& token = "");
+  Response callJson(const std::string& method, const std::string& path, const json& body,
+                    const std::string& token = "");
   std::string login(const std::string& email, const std::string& password);
   std::string demoToken();
   // Registers a new organizer account and answers its token.

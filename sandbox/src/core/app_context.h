@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "db/db.h"
 #include "util/clock.h"
 #include "util/crypto.h"
-#include "db/db.h"
 
 class TranslationsCatalog;
 

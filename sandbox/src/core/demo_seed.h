@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "db/db.h"
 #include "util/clock.h"
 #include "util/crypto.h"
-#include "db/db.h"
 
 struct SeedOptions {
   std::string email;

@@ -10,8 +10,7 @@
 
 class OrganizerScope {
  public:
-  explicit OrganizerScope(Call& call)
-      : m_call(call), m_db(call.app().db.lease()), m_now(call.app().clock.now()) {}
+  explicit OrganizerScope(Call& call) : m_call(call), m_db(call.app().db.lease()), m_now(call.app().clock.now()) {}
 
   Call& call() const { return m_call; }
   AppContext& app() const { return m_call.app(); }

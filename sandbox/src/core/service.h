@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "areas/translations/translations_store.h"
 #include "core/app_context.h"
 #include "core/demo_seed.h"
 #include "http/server.h"
-#include "areas/translations/translations_store.h"
 
 struct ServiceSetup {
   std::string dbPath;

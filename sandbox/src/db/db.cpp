@@ -3,8 +3,8 @@
 #include <string>
 
 Db::Db(const std::string& path) {
-  int rc = sqlite3_open_v2(path.c_str(), &m_db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     sqlite3_close(m_db);
@@ -36,7 +36,8 @@ int Db::changes() const { return sqlite3_changes(m_db); }
 
 Stmt::Stmt(Db& db, std::string_view sql) : m_db(db.handle()) {
   int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
-  if (rc != SQLITE_OK) throw DbError(std::string("prepare failed: ") + sqlite3_errmsg(m_db) + " in: " + std::string(sql));
+  if (rc != SQLITE_OK)
+    throw DbError(std::string("prepare failed: ") + sqlite3_errmsg(m_db) + " in: " + std::string(sql));
 }
 
 Stmt::~Stmt() { sqlite3_finalize(m_stmt); }

@@ -7,7 +7,7 @@
 struct ApiError : std::runtime_error {
   int status;
   std::string code;
-  nlohmann::json errors;  // field name -> list of messages, or null
+  nlohmann::json errors;     // field name -> list of messages, or null
   long long retryAfter = 0;  // seconds; sent as Retry-After when positive
 
   ApiError(int status, std::string code, const std::string& message, nlohmann::json errors = nullptr)

@@ -24,7 +24,8 @@ CompiledPath compilePath(std::string_view path) {
     auto inner = path.substr(i + 1, end - i - 1);
     auto colon = inner.find(':');
     out.names.emplace_back(inner.substr(0, colon));
-    out.pattern += "(" + (colon == std::string_view::npos ? std::string("[^/]+") : std::string(inner.substr(colon + 1))) + ")";
+    out.pattern +=
+        "(" + (colon == std::string_view::npos ? std::string("[^/]+") : std::string(inner.substr(colon + 1))) + ")";
     i = end + 1;
   }
   return out;
@@ -58,11 +59,16 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
   };
   auto pattern = m_base + compiled.pattern;
   std::string_view m = method;
-  if (m == "GET") m_server.Get(pattern, std::move(wrapped));
-  else if (m == "POST") m_server.Post(pattern, std::move(wrapped));
-  else if (m == "PUT") m_server.Put(pattern, std::move(wrapped));
-  else if (m == "PATCH") m_server.Patch(pattern, std::move(wrapped));
-  else m_server.Delete(pattern, std::move(wrapped));
+  if (m == "GET")
+    m_server.Get(pattern, std::move(wrapped));
+  else if (m == "POST")
+    m_server.Post(pattern, std::move(wrapped));
+  else if (m == "PUT")
+    m_server.Put(pattern, std::move(wrapped));
+  else if (m == "PATCH")
+    m_server.Patch(pattern, std::move(wrapped));
+  else
+    m_server.Delete(pattern, std::move(wrapped));
 }
 
 void writeReply(httplib::Response& res, Reply reply) {

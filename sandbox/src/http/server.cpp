@@ -3,20 +3,27 @@
 #include <stdexcept>
 #include <thread>
 
+#include "areas/areas.h"
 #include "http/cors.h"
 #include "http/envelope.h"
-#include "areas/areas.h"
 
 namespace {
 std::string defaultMessage(int status) {
   switch (status) {
-    case 400: return "Bad request.";
-    case 404: return "Not found.";
-    case 405: return "Method not allowed.";
-    case 413: return "The request body is too large.";
-    case 414: return "The request address is too long.";
-    case 415: return "Unsupported media type.";
-    default: return status >= 500 ? "Internal server error." : "The request was refused.";
+    case 400:
+      return "Bad request.";
+    case 404:
+      return "Not found.";
+    case 405:
+      return "Method not allowed.";
+    case 413:
+      return "The request body is too large.";
+    case 414:
+      return "The request address is too long.";
+    case 415:
+      return "Unsupported media type.";
+    default:
+      return status >= 500 ? "Internal server error." : "The request was refused.";
   }
 }
 }  // namespace

@@ -24,8 +24,8 @@ void initCrypto() {
 }
 
 std::string hashPassword(std::string_view password, PasswordCost cost) {
-  unsigned long long ops = cost == PasswordCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE
-                                                             : crypto_pwhash_OPSLIMIT_MIN;
+  unsigned long long ops =
+      cost == PasswordCost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
   size_t mem = cost == PasswordCost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
   char out[crypto_pwhash_STRBYTES];
   SlotGuard slot;

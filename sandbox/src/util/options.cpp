@@ -69,13 +69,28 @@ Options parseOptions(const std::vector<std::string>& args) {
 std::string usageText() {
   Options d;
   return "usage: zentia-sandbox [flags]\n"
-         "  --address ADDR            address to listen on (default " + d.address + ")\n"
-         "  --port N                  port to listen on, 0 for any free port (default " + std::to_string(d.port) + ")\n"
-         "  --db PATH                 SQLite database file, created when missing (default " + d.dbPath + ")\n"
+         "  --address ADDR            address to listen on (default " +
+         d.address +
+         ")\n"
+         "  --port N                  port to listen on, 0 for any free port (default " +
+         std::to_string(d.port) +
+         ")\n"
+         "  --db PATH                 SQLite database file, created when missing (default " +
+         d.dbPath +
+         ")\n"
          "  --seed demo|none          create the demo organizer unless it already exists\n"
-         "  --scale N                 tickets of the demo's large event (default " + std::to_string(d.scale) + ")\n"
-         "  --token-ttl SECONDS       access-token lifetime (default " + std::to_string(d.tokenTtl) + ")\n"
-         "  --deletion-grace-days N   grace period of account deletion (default " + std::to_string(d.deletionGraceDays) + ")\n"
-         "  --demo-email ADDR         e-mail of the demo account (default " + d.demoEmail + ")\n"
-         "  --demo-password TEXT      password of the demo account (default " + d.demoPassword + ")\n";
+         "  --scale N                 tickets of the demo's large event (default " +
+         std::to_string(d.scale) +
+         ")\n"
+         "  --token-ttl SECONDS       access-token lifetime (default " +
+         std::to_string(d.tokenTtl) +
+         ")\n"
+         "  --deletion-grace-days N   grace period of account deletion (default " +
+         std::to_string(d.deletionGraceDays) +
+         ")\n"
+         "  --demo-email ADDR         e-mail of the demo account (default " +
+         d.demoEmail +
+         ")\n"
+         "  --demo-password TEXT      password of the demo account (default " +
+         d.demoPassword + ")\n";
 }

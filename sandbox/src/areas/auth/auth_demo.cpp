@@ -8,7 +8,8 @@ void seedAuthDemo(DemoSeed& seed) {
   Stmt org(seed.db, "INSERT INTO organizers (name, created_at) VALUES ('Zentia Demo Events', ?)");
   org.with(seed.now - 90 * kDay).run();
   seed.organizerId = seed.db.lastInsertId();
-  Stmt user(seed.db,
-            "INSERT INTO users (organizer_id, name, email, password_hash, created_at) VALUES (?, 'Demo Organizer', ?, ?, ?)");
+  Stmt user(
+      seed.db,
+      "INSERT INTO users (organizer_id, name, email, password_hash, created_at) VALUES (?, 'Demo Organizer', ?, ?, ?)");
   user.with(seed.organizerId, seed.options.email, hash, seed.now - 90 * kDay).run();
 }

@@ -1,12 +1,12 @@
 // Sign-in, registration, token refresh and the account endpoints under /auth.
-#include "core/business_constants.h"
-#include "http/api_error.h"
+#include "areas/area.h"
 #include "areas/auth/auth_demo.h"
 #include "areas/auth/auth_guard.h"
 #include "areas/auth/auth_store.h"
-#include "util/crypto.h"
+#include "core/business_constants.h"
+#include "http/api_error.h"
 #include "http/envelope.h"
-#include "areas/area.h"
+#include "util/crypto.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 
@@ -148,7 +148,8 @@ Reply forgotPassword(Call& call) {
   auto user = store.findUserByEmail(*email);
   store.recordPasswordReset(*email, user ? std::optional(user->id) : std::nullopt, call.http().remote_addr);
   // The same answer whether or not the address has an account.
-  return Reply::json(200, envelope::okWithMessage(nullptr, "If this address has an account, a reset link is on its way."));
+  return Reply::json(200,
+                     envelope::okWithMessage(nullptr, "If this address has an account, a reset link is on its way."));
 }
 
 Reply providerSignIn(Call& call) {
@@ -170,8 +171,7 @@ Reply requestDeletion(Call& call) {
     user = AuthStore(*db, app.clock, app.config).findUser(principal.userId);
   }
   if (!user) throw ApiError::unauthorized();
-  if (user->passwordHash && !password && !f.failed("password"))
-    f.fail("password", "Enter your password to confirm.");
+  if (user->passwordHash && !password && !f.failed("password")) f.fail("password", "Enter your password to confirm.");
   f.throwIfInvalid();
   if (user->passwordHash && !verifyPassword(*user->passwordHash, *password))
     throw ApiError::invalidField("password", "The password is incorrect.");

@@ -42,17 +42,17 @@ std::optional<UserRecord> AuthStore::findUser(std::int64_t id) {
 UserRecord AuthStore::createAccount(const NewAccount& account) {
   auto now = m_clock.now();
   Tx tx(m_db);
-  if (findUserByEmail(account.email))
-    throw ApiError::invalidField("email", "The email has already been taken.");
+  if (findUserByEmail(account.email)) throw ApiError::invalidField("email", "The email has already been taken.");
   Stmt org(m_db, "INSERT INTO organizers (name, created_at) VALUES (?, ?)");
   org.with(account.name, now).run();
   auto organizerId = m_db.lastInsertId();
   Stmt user(m_db, "INSERT INTO users (organizer_id, name, email, password_hash, created_at) VALUES (?, ?, ?, ?, ?)");
   user.with(organizerId, account.name, account.email, account.passwordHash, now).run();
   auto userId = m_db.lastInsertId();
-  Stmt prefs(m_db,
-             "INSERT INTO cabinet_preferences (organizer_id, locale, timezone, currency_id, customer_locales, updated_at)"
-             " VALUES (?, ?, ?, NULL, ?, ?)");
+  Stmt prefs(
+      m_db,
+      "INSERT INTO cabinet_preferences (organizer_id, locale, timezone, currency_id, customer_locales, updated_at)"
+      " VALUES (?, ?, ?, NULL, ?, ?)");
   prefs.with(organizerId, account.locale, account.timezone, nlohmann::json::array({account.locale}).dump(), now).run();
   tx.commit();
   return UserRecord{userId, organizerId, account.name, account.email, account.passwordHash, std::nullopt, std::nullopt};

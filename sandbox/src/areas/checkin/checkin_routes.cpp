@@ -1,14 +1,14 @@
 // Door check-in: /tickets/scan (scan, revert, history), /scanner/events and the per-event
 // /events/{uuid}/checkin/{stats,manifest,sync}.
+#include "areas/area.h"
+#include "areas/checkin/checkin_store.h"
+#include "areas/checkin/manifest_writer.h"
+#include "areas/events/event_store.h"
 #include "core/business_constants.h"
 #include "core/organizer_scope.h"
 #include "http/api_error.h"
-#include "areas/checkin/checkin_store.h"
 #include "http/envelope.h"
-#include "areas/events/event_store.h"
-#include "areas/checkin/manifest_writer.h"
 #include "util/query_params.h"
-#include "areas/area.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 

@@ -99,10 +99,11 @@ std::int64_t CheckinStore::admit(std::int64_t ticketId, std::int64_t at, const c
   return m_db.lastInsertId();
 }
 
-void CheckinStore::log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId, const std::string& code,
-                       const std::string& result, const char* source, std::int64_t at) {
+void CheckinStore::log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId,
+                       const std::string& code, const std::string& result, const char* source, std::int64_t at) {
   Stmt s(m_db,
-         "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+         "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at) VALUES (?, ?, ?, "
+         "?, ?, ?, ?)");
   s.with(m_org, eventId, ticketId, code, result, source, at).run();
 }
 
@@ -113,7 +114,8 @@ json CheckinStore::details(const Ticket& t, std::optional<std::int64_t> expected
              {"number", t.orderNumber},
              {"status_id", *t.orderStatus},
              {"is_refunded", t.orderStatus == kOrderRefunded},
-             {"buyer", {{"name", optText(t.buyerName)}, {"email", optText(t.buyerEmail)}, {"phone", optText(t.buyerPhone)}}}};
+             {"buyer",
+              {{"name", optText(t.buyerName)}, {"email", optText(t.buyerEmail)}, {"phone", optText(t.buyerPhone)}}}};
   json expected = nullptr;
   if (expectedEventId) {
     Stmt e(m_db, "SELECT uuid, name FROM events WHERE id = ? AND organizer_id = ?");
@@ -153,7 +155,9 @@ ScanOutcome CheckinStore::scan(const std::string& code, std::optional<std::int64
     // The earlier admission is the one reported; the new one is no "previous" check-in.
     if (result == "success") data["previous_check_ins"] = json::array();
   }
-  log(expectedEventId ? expectedEventId : ticket ? std::optional<std::int64_t>(ticket->eventId) : std::nullopt,
+  log(expectedEventId ? expectedEventId
+      : ticket        ? std::optional<std::int64_t>(ticket->eventId)
+                      : std::nullopt,
       ticket ? std::optional<std::int64_t>(ticket->id) : std::nullopt, code, result, "online", m_now);
   return {result, message, data};
 }
@@ -170,7 +174,8 @@ void CheckinStore::revert(std::int64_t checkinId) {
 
 json CheckinStore::history(std::optional<std::int64_t> eventId, std::int64_t limit) {
   std::string sql =
-      "SELECT l.id, l.result, l.scanned_at, l.code, b.name, o.number, coalesce(te.uuid, le.uuid), coalesce(te.name, le.name),"
+      "SELECT l.id, l.result, l.scanned_at, l.code, b.name, o.number, coalesce(te.uuid, le.uuid), coalesce(te.name, "
+      "le.name),"
       " l.source FROM scan_log l"
       " LEFT JOIN tickets t ON t.id = l.ticket_id LEFT JOIN events te ON te.id = t.event_id"
       " LEFT JOIN events le ON le.id = l.event_id"
@@ -204,10 +209,11 @@ json CheckinStore::scannerEvents() {
   s.with(m_org, m_now);
   json list = json::array();
   while (s.step())
-    list.push_back({{"uuid", s.text(0)},
-                    {"name", s.text(1)},
-                    {"next_calendar",
-                     {{"id", s.integer(2)}, {"date_start", isoUtc(s.integer(3))}, {"date_end", isoUtc(s.integer(4))}}}});
+    list.push_back(
+        {{"uuid", s.text(0)},
+         {"name", s.text(1)},
+         {"next_calendar",
+          {{"id", s.integer(2)}, {"date_start", isoUtc(s.integer(3))}, {"date_end", isoUtc(s.integer(4))}}}});
   return list;
 }
 
@@ -240,8 +246,8 @@ json CheckinStore::sync(std::int64_t eventId, const std::vector<SyncItem>& items
   Stmt record(m_db,
               "INSERT INTO checkin_sync_items (organizer_id, client_nonce, event_id, ticket_id, ticket_code, result,"
               " checkin_id, checked_in_at, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  std::map<std::string, std::int64_t> counts{{"success", 0},   {"already_checked_in", 0}, {"refunded", 0},
-                                             {"wrong_event", 0}, {"not_found", 0},        {"skipped", 0}};
+  std::map<std::string, std::int64_t> counts{{"success", 0},     {"already_checked_in", 0}, {"refunded", 0},
+                                             {"wrong_event", 0}, {"not_found", 0},          {"skipped", 0}};
   json results = json::array();
   for (const auto& item : items) {
     std::string result;
@@ -269,7 +275,8 @@ json CheckinStore::sync(std::int64_t eventId, const std::vector<SyncItem>& items
         }
       }
       record.reset();
-      record.with(m_org, item.clientNonce, eventId, ticketId, item.ticketCode, result, checkinId, checkedInAt, m_now).run();
+      record.with(m_org, item.clientNonce, eventId, ticketId, item.ticketCode, result, checkinId, checkedInAt, m_now)
+          .run();
       log(eventId, ticketId, item.ticketCode, result, "offline", at);
     }
     ++counts[result];

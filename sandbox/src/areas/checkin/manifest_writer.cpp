@@ -3,8 +3,8 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "core/business_constants.h"
 #include "areas/checkin/checkin_store.h"
+#include "core/business_constants.h"
 #include "util/time_format.h"
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -19,11 +19,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.append(text.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\u00";
         out += hex[c >> 4];
@@ -49,8 +59,10 @@ void appendNumber(std::string& out, double v) {
 }
 
 void appendOptText(std::string& out, const Stmt& s, int col) {
-  if (s.isNull(col)) out += "null";
-  else appendJsonString(out, s.text(col));
+  if (s.isNull(col))
+    out += "null";
+  else
+    appendJsonString(out, s.text(col));
 }
 
 }  // namespace
@@ -78,19 +90,20 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
 
   // Every ticket of the event, whatever its state: the client decides refunded, admitted
   // and unpaid tickets locally, and leaves the last to the service.
-  Stmt s(db,
-         "SELECT t.id, t.code, t.category_id, tc.name, t.price, o.id, o.signature, o.number, o.status_id, b.name, b.email,"
-         " t.event_date_id, d.date_start, c.id, c.checked_in_at"
-         " FROM tickets t"
-         " LEFT JOIN ticket_categories tc ON tc.id = t.category_id"
-         " LEFT JOIN orders o ON o.id = t.order_id"
-         " LEFT JOIN buyers b ON b.id = o.buyer_id"
-         " LEFT JOIN event_dates d ON d.id = t.event_date_id"
-         " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-         " WHERE t.event_id = ? ORDER BY t.id");
+  Stmt s(
+      db,
+      "SELECT t.id, t.code, t.category_id, tc.name, t.price, o.id, o.signature, o.number, o.status_id, b.name, b.email,"
+      " t.event_date_id, d.date_start, c.id, c.checked_in_at"
+      " FROM tickets t"
+      " LEFT JOIN ticket_categories tc ON tc.id = t.category_id"
+      " LEFT JOIN orders o ON o.id = t.order_id"
+      " LEFT JOIN buyers b ON b.id = o.buyer_id"
+      " LEFT JOIN event_dates d ON d.id = t.event_date_id"
+      " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
+      " WHERE t.event_id = ? ORDER BY t.id");
   s.with(event.id);
   std::unordered_map<std::int64_t, std::string> categoryNames;  // id -> JSON string literal
-  std::unordered_map<std::int64_t, std::string> dateStarts;      // id -> JSON string literal
+  std::unordered_map<std::int64_t, std::string> dateStarts;     // id -> JSON string literal
   bool first = true;
   while (s.step()) {
     if (!first) out += ',';
@@ -108,8 +121,10 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
       out += it->second;
     }
     out += R"(,"price":)";
-    if (s.isNull(4)) out += "null";
-    else appendNumber(out, s.real(4));
+    if (s.isNull(4))
+      out += "null";
+    else
+      appendNumber(out, s.real(4));
     out += R"(,"currency_code":)";
     out += currency;
     out += R"(,"order":)";

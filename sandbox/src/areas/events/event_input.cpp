@@ -11,7 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-
 bool exists(Db& db, const char* sql, std::int64_t id) {
   Stmt s(db, sql);
   s.with(id);
@@ -48,7 +47,8 @@ std::optional<std::vector<std::int64_t>> languages(Fields& f, const json& body, 
 std::optional<double> price(Fields& f, const std::string& name) {
   auto value = f.number(name, false);
   if (value && (!std::isfinite(*value) || *value < 0 || *value > kMaxPrice)) {
-    f.fail(name, "The " + name + " must be a number from 0 to " + std::to_string(static_cast<long long>(kMaxPrice)) + ".");
+    f.fail(name,
+           "The " + name + " must be a number from 0 to " + std::to_string(static_cast<long long>(kMaxPrice)) + ".");
     return std::nullopt;
   }
   // Prices are kept in whole cents.
@@ -119,16 +119,17 @@ json venue(Fields& f, const json& body) {
     out[name] = t ? json(*t) : json(nullptr);
   }
   auto code = v.text("country_code", TextRule{false, true, 2, 2});
-  out["country_code"] = code ? json(std::string{static_cast<char>(std::tolower((*code)[0])),
-                                                static_cast<char>(std::tolower((*code)[1]))})
-                             : json(nullptr);
+  out["country_code"] =
+      code ? json(std::string{static_cast<char>(std::tolower((*code)[0])), static_cast<char>(std::tolower((*code)[1]))})
+           : json(nullptr);
   auto lat = v.number("lat", false), lng = v.number("lng", false);
   if (lat && (*lat < -90 || *lat > 90)) v.fail("lat", "The lat must be between -90 and 90.");
   if (lng && (*lng < -180 || *lng > 180)) v.fail("lng", "The lng must be between -180 and 180.");
   out["lat"] = lat ? json(*lat) : json(nullptr);
   out["lng"] = lng ? json(*lng) : json(nullptr);
   auto provider = v.text("map_provider", TextRule{false, true, 0, 16});
-  if (provider && *provider != "google" && *provider != "osm") v.fail("map_provider", "The map provider must be google or osm.");
+  if (provider && *provider != "google" && *provider != "osm")
+    v.fail("map_provider", "The map provider must be google or osm.");
   out["map_provider"] = provider ? json(*provider) : json(nullptr);
   if (out["name"].is_null() && out["formatted_address"].is_null())
     v.fail("name", "The venue needs a name or an address.");
@@ -160,7 +161,8 @@ EventChanges parseEventChanges(const json& body, Db& db) {
   if (f.present("name")) c.name = f.text("name", TextRule{true, true, 1, 255});
   if (f.present("event_format")) {
     auto format = f.text("event_format", TextRule{true, true, 0, 16});
-    if (format && *format != "online" && *format != "offline") f.fail("event_format", "The event format must be online or offline.");
+    if (format && *format != "online" && *format != "offline")
+      f.fail("event_format", "The event format must be online or offline.");
     c.eventFormat = format;
   }
   if (f.present("currency_id")) c.currencyId = currency(f, db);

@@ -3,9 +3,9 @@
 // category. Each reader collects every problem and refuses with one 422.
 #include <nlohmann/json.hpp>
 
-#include "db/db.h"
 #include "areas/events/event_store.h"
 #include "areas/schedule/schedule_store.h"
+#include "db/db.h"
 
 // The timezone is not part of the body; the caller fills it.
 NewEvent parseNewEvent(const nlohmann::json& body, Db& db);

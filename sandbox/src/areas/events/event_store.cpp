@@ -12,8 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-const json kDefaultContacts{{"email", nullptr},    {"phone", nullptr},        {"website", nullptr},
-                            {"telegram", nullptr}, {"instagram", nullptr},    {"phone_viber", false},
+const json kDefaultContacts{{"email", nullptr},       {"phone", nullptr},     {"website", nullptr},
+                            {"telegram", nullptr},    {"instagram", nullptr}, {"phone_viber", false},
                             {"phone_whatsapp", false}};
 const json kDefaultCheckoutFields{{"full_name", "off"}, {"phone", "off"}, {"telegram_username", "off"}};
 
@@ -60,10 +60,18 @@ EventPage EventStore::list(const EventListQuery& q) {
   // The fragments are fixed texts chosen by the parsed query; every value is bound.
   std::string where = " WHERE e.organizer_id = ?1";
   switch (q.status) {
-    case EventStatusFilter::All: where += " AND e.archived_at IS NULL"; break;
-    case EventStatusFilter::Published: where += " AND e.archived_at IS NULL AND e.is_published = 1"; break;
-    case EventStatusFilter::Drafts: where += " AND e.archived_at IS NULL AND e.is_published = 0"; break;
-    case EventStatusFilter::Archive: where += " AND e.archived_at IS NOT NULL"; break;
+    case EventStatusFilter::All:
+      where += " AND e.archived_at IS NULL";
+      break;
+    case EventStatusFilter::Published:
+      where += " AND e.archived_at IS NULL AND e.is_published = 1";
+      break;
+    case EventStatusFilter::Drafts:
+      where += " AND e.archived_at IS NULL AND e.is_published = 0";
+      break;
+    case EventStatusFilter::Archive:
+      where += " AND e.archived_at IS NOT NULL";
+      break;
   }
   if (q.activeOnly)
     where += " AND EXISTS (SELECT 1 FROM event_dates d WHERE d.event_id = e.id AND d.visible = 1 AND d.date_end > ?2)";
@@ -81,10 +89,12 @@ EventPage EventStore::list(const EventListQuery& q) {
     count.step();
     page.total = count.integer(0);
   }
-  std::string order = q.sortByStart ? " ORDER BY first_start IS NULL, first_start, e.id" : " ORDER BY e.created_at DESC, e.id DESC";
+  std::string order =
+      q.sortByStart ? " ORDER BY first_start IS NULL, first_start, e.id" : " ORDER BY e.created_at DESC, e.id DESC";
   Stmt rows(m_db,
             "SELECT e.id, (SELECT min(d.date_start) FROM event_dates d WHERE d.event_id = e.id) AS first_start"
-            " FROM events e" + where + order + " LIMIT ?4 OFFSET ?5");
+            " FROM events e" +
+                where + order + " LIMIT ?4 OFFSET ?5");
   bindFilters(rows);
   rows.bind(4, q.perPage);
   rows.bind(5, (q.page - 1) * q.perPage);
@@ -109,11 +119,12 @@ std::int64_t EventStore::requireId(const std::string& uuid) {
 }
 
 json EventStore::record(std::int64_t eventId) {
-  Stmt e(m_db,
-         "SELECT e.uuid, e.name, e.is_published, e.archived_at, e.event_format, e.age_limit, e.dog_friendly,"
-         " e.is_international, e.currency_id, c.code, c.symbol, e.default_price_euro_cent, e.description, e.contacts,"
-         " e.checkout_contact_fields, e.venue, e.place_name, e.city_name, e.timezone, e.slug, e.created_at, e.updated_at"
-         " FROM events e LEFT JOIN currencies c ON c.id = e.currency_id WHERE e.id = ? AND e.organizer_id = ?");
+  Stmt e(
+      m_db,
+      "SELECT e.uuid, e.name, e.is_published, e.archived_at, e.event_format, e.age_limit, e.dog_friendly,"
+      " e.is_international, e.currency_id, c.code, c.symbol, e.default_price_euro_cent, e.description, e.contacts,"
+      " e.checkout_contact_fields, e.venue, e.place_name, e.city_name, e.timezone, e.slug, e.created_at, e.updated_at"
+      " FROM events e LEFT JOIN currencies c ON c.id = e.currency_id WHERE e.id = ? AND e.organizer_id = ?");
   e.with(eventId, m_org);
   if (!e.step()) throw ApiError::notFound("Event not found.");
   json currency = e.isNull(9) ? json(nullptr) : json{{"id", e.integer(8)}, {"code", e.text(9)}, {"symbol", e.text(10)}};
@@ -174,7 +185,8 @@ json EventStore::record(std::int64_t eventId) {
              "SELECT l.id, l.code, l.name FROM event_languages el JOIN languages l ON l.id = el.language_id"
              " WHERE el.event_id = ? ORDER BY l.id");
   langs.with(eventId);
-  while (langs.step()) languages.push_back({{"id", langs.integer(0)}, {"code", langs.text(1)}, {"name", langs.text(2)}});
+  while (langs.step())
+    languages.push_back({{"id", langs.integer(0)}, {"code", langs.text(1)}, {"name", langs.text(2)}});
   out["languages"] = languages;
   out["stats"] = stats(eventId, currency);
   return out;
@@ -184,13 +196,21 @@ json EventStore::stats(std::int64_t eventId, const json& currency) {
   // Sold means held by a paid order; tickets issued without an order are admitted but not sold.
   Stmt s(m_db,
          "SELECT"
-         " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = " SQL_ORDER_PAID "),"
-         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
-         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (" SQL_ORDERS_UNPAID ")),"
-         " (SELECT coalesce(sum(amount_total), 0) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
-         " (SELECT count(DISTINCT buyer_id) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID "),"
-         " (SELECT count(DISTINCT o.buyer_id) FROM tickets t JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-         "   JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = " SQL_ORDER_PAID "),"
+         " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id "
+         "= " SQL_ORDER_PAID
+         "),"
+         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID
+         "),"
+         " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (" SQL_ORDERS_UNPAID
+         ")),"
+         " (SELECT coalesce(sum(amount_total), 0) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID
+         "),"
+         " (SELECT count(DISTINCT buyer_id) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID
+         "),"
+         " (SELECT count(DISTINCT o.buyer_id) FROM tickets t JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at "
+         "IS NULL"
+         "   JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id = " SQL_ORDER_PAID
+         "),"
          // A total exists only when every category is limited.
          " (SELECT CASE WHEN count(*) > 0 AND count(*) = count(quantity) THEN sum(quantity) ELSE 0 END"
          "   FROM ticket_categories WHERE event_id = ?1)");
@@ -212,8 +232,9 @@ std::int64_t EventStore::create(const NewEvent& ev) {
               " default_price_euro_cent, timezone, slug, created_at, updated_at)"
               " VALUES (?, ?, ?, ?, 'offline', ?, ?, ?, ?, ?, ?)");
   insert
-      .with(uuid, m_org, ev.name, ev.publish, ev.currencyId, static_cast<std::int64_t>(std::llround(ev.ticketPrice * 100)),
-            ev.timezone, slugify(ev.name) + "-" + uuid.substr(0, 8), m_now, m_now)
+      .with(uuid, m_org, ev.name, ev.publish, ev.currencyId,
+            static_cast<std::int64_t>(std::llround(ev.ticketPrice * 100)), ev.timezone,
+            slugify(ev.name) + "-" + uuid.substr(0, 8), m_now, m_now)
       .run();
   auto id = m_db.lastInsertId();
   setLanguages(id, ev.languageIds);
@@ -253,7 +274,8 @@ void EventStore::update(std::int64_t id, const EventChanges& c) {
   if (c.publish) set("UPDATE events SET is_published = ? WHERE id = ? AND organizer_id = ?", *c.publish);
   if (c.contacts) set("UPDATE events SET contacts = ? WHERE id = ? AND organizer_id = ?", c.contacts->dump());
   if (c.checkoutContactFields)
-    set("UPDATE events SET checkout_contact_fields = ? WHERE id = ? AND organizer_id = ?", c.checkoutContactFields->dump());
+    set("UPDATE events SET checkout_contact_fields = ? WHERE id = ? AND organizer_id = ?",
+        c.checkoutContactFields->dump());
   if (c.venue) {
     // The list shows the place and city names; they follow the structured venue.
     std::optional<std::string> text, place, city;
@@ -277,28 +299,34 @@ void EventStore::update(std::int64_t id, const EventChanges& c) {
 }
 
 void EventStore::archive(std::int64_t id) {
-  Stmt s(m_db, "UPDATE events SET archived_at = coalesce(archived_at, ?1), updated_at = ?1 WHERE id = ?2 AND organizer_id = ?3");
+  Stmt s(
+      m_db,
+      "UPDATE events SET archived_at = coalesce(archived_at, ?1), updated_at = ?1 WHERE id = ?2 AND organizer_id = ?3");
   s.with(m_now, id, m_org).run();
 }
 
 std::int64_t EventStore::duplicate(std::int64_t sourceId) {
   auto uuid = randomUuid();
-  Stmt copy(m_db,
-            "INSERT INTO events (uuid, organizer_id, name, is_published, archived_at, event_format, age_limit, dog_friendly,"
-            " is_international, currency_id, default_price_euro_cent, description, contacts, checkout_contact_fields, venue,"
-            " place_name, city_name, timezone, slug, created_at, updated_at)"
-            " SELECT ?1, organizer_id, substr(name, 1, 248) || ' (copy)', 0, NULL, event_format, age_limit, dog_friendly,"
-            " is_international, currency_id, default_price_euro_cent, description, contacts, checkout_contact_fields, venue,"
-            " place_name, city_name, timezone, slug || '-' || substr(?1, 1, 8), ?2, ?2 FROM events"
-            " WHERE id = ?3 AND organizer_id = ?4");
+  Stmt copy(
+      m_db,
+      "INSERT INTO events (uuid, organizer_id, name, is_published, archived_at, event_format, age_limit, dog_friendly,"
+      " is_international, currency_id, default_price_euro_cent, description, contacts, checkout_contact_fields, venue,"
+      " place_name, city_name, timezone, slug, created_at, updated_at)"
+      " SELECT ?1, organizer_id, substr(name, 1, 248) || ' (copy)', 0, NULL, event_format, age_limit, dog_friendly,"
+      " is_international, currency_id, default_price_euro_cent, description, contacts, checkout_contact_fields, venue,"
+      " place_name, city_name, timezone, slug || '-' || substr(?1, 1, 8), ?2, ?2 FROM events"
+      " WHERE id = ?3 AND organizer_id = ?4");
   copy.with(uuid, m_now, sourceId, m_org).run();
   if (m_db.changes() == 0) throw ApiError::notFound("Event not found.");
   auto id = m_db.lastInsertId();
-  Stmt langs(m_db, "INSERT INTO event_languages (event_id, language_id) SELECT ?, language_id FROM event_languages WHERE event_id = ?");
+  Stmt langs(m_db,
+             "INSERT INTO event_languages (event_id, language_id) SELECT ?, language_id FROM event_languages WHERE "
+             "event_id = ?");
   langs.with(id, sourceId).run();
-  Stmt cats(m_db,
-            "INSERT INTO ticket_categories (event_id, key, name, price, quantity, color, is_system, sort_order)"
-            " SELECT ?, key, name, price, quantity, color, is_system, sort_order FROM ticket_categories WHERE event_id = ?");
+  Stmt cats(
+      m_db,
+      "INSERT INTO ticket_categories (event_id, key, name, price, quantity, color, is_system, sort_order)"
+      " SELECT ?, key, name, price, quantity, color, is_system, sort_order FROM ticket_categories WHERE event_id = ?");
   cats.with(id, sourceId).run();
   Stmt fields(m_db,
               "INSERT INTO custom_fields (event_id, label, type, required, options, is_active, sort_order)"
@@ -321,7 +349,8 @@ json EventStore::totals(std::optional<std::int64_t> preferredCurrencyId) {
 json eventMetadata(Db& db) {
   json currencies = json::array(), languages = json::array();
   Stmt c(db, "SELECT id, code, symbol, name FROM currencies ORDER BY id");
-  while (c.step()) currencies.push_back({{"id", c.integer(0)}, {"code", c.text(1)}, {"symbol", c.text(2)}, {"name", c.text(3)}});
+  while (c.step())
+    currencies.push_back({{"id", c.integer(0)}, {"code", c.text(1)}, {"symbol", c.text(2)}, {"name", c.text(3)}});
   Stmt l(db, "SELECT id, code, name FROM languages ORDER BY id");
   while (l.step()) languages.push_back({{"id", l.integer(0)}, {"code", l.text(1)}, {"name", l.text(2)}});
   return {{"currencies", currencies}, {"languages", languages}};

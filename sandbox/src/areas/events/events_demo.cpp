@@ -95,7 +95,7 @@ struct EventPlan {
 const std::array<const char*, 16> kFirstNames = {"Ana",   "Marko", "Jelena", "Nikola", "Milica", "Stefan",
                                                  "Ivana", "Luka",  "Olga",   "Dmitry", "Sara",   "Petar",
                                                  "Maria", "John",  "Elena",  "Vuk"};
-const std::array<const char*, 12> kLastNames = {"Petrović", "Jovanović", "Nikolić", "Ilić",  "Smirnova", "Ivanov",
+const std::array<const char*, 12> kLastNames = {"Petrović", "Jovanović", "Nikolić", "Ilić",  "Smirnova",   "Ivanov",
                                                 "Marković", "Đorđević",  "Smith",   "Popov", "Stojanović", "Kovač"};
 
 class DemoWriter {
@@ -110,18 +110,25 @@ class DemoWriter {
                 " checkout_contact_fields, venue, place_name, city_name, timezone, slug, created_at, updated_at)"
                 " VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, 'Europe/Belgrade', ?, ?, ?)"),
         m_language(db, "INSERT INTO event_languages (event_id, language_id) VALUES (?, ?)"),
-        m_date(db, "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, ?, ?)"),
+        m_date(db,
+               "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, "
+               "?, ?)"),
         m_category(db,
                    "INSERT INTO ticket_categories (event_id, key, name, price, quantity, color, is_system, sort_order)"
                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        m_buyer(db, "INSERT INTO buyers (organizer_id, participant_key, name, email, phone, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+        m_buyer(db,
+                "INSERT INTO buyers (organizer_id, participant_key, name, email, phone, created_at) VALUES (?, ?, ?, "
+                "?, ?, ?)"),
         m_order(db,
                 "INSERT INTO orders (organizer_id, event_id, buyer_id, signature, number, status_id, payment_method,"
-                " amount_total, currency_id, created_at, paid_at, refunded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        m_item(db, "INSERT INTO order_items (order_id, category_id, event_date_id, name, price, quantity, type)"
-                   " VALUES (?, ?, ?, ?, ?, ?, 'EventCalendar')"),
-        m_ticket(db, "INSERT INTO tickets (event_id, event_date_id, category_id, order_id, order_item_id, code, price,"
-                     " is_cancelled, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                " amount_total, currency_id, created_at, paid_at, refunded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?)"),
+        m_item(db,
+               "INSERT INTO order_items (order_id, category_id, event_date_id, name, price, quantity, type)"
+               " VALUES (?, ?, ?, ?, ?, ?, 'EventCalendar')"),
+        m_ticket(db,
+                 "INSERT INTO tickets (event_id, event_date_id, category_id, order_id, order_item_id, code, price,"
+                 " is_cancelled, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         m_checkin(db, "INSERT INTO checkins (ticket_id, checked_in_at, source) VALUES (?, ?, 'online')") {
     createBuyers(48);
   }
@@ -130,17 +137,27 @@ class DemoWriter {
     ++m_events;
     json venue = nullptr;
     if (std::string(plan.format) == "offline")
-      venue = {{"place_id", nullptr},        {"name", plan.place},        {"formatted_address", std::string(plan.place) + ", Belgrade, Serbia"},
-               {"address_line", plan.place}, {"city", "Belgrade"},        {"region", "Belgrade"},
-               {"postal_code", "11000"},     {"country", "Serbia"},       {"country_code", "rs"},
-               {"lat", 44.8176},             {"lng", 20.4569},            {"map_provider", "osm"},
+      venue = {{"place_id", nullptr},
+               {"name", plan.place},
+               {"formatted_address", std::string(plan.place) + ", Belgrade, Serbia"},
+               {"address_line", plan.place},
+               {"city", "Belgrade"},
+               {"region", "Belgrade"},
+               {"postal_code", "11000"},
+               {"country", "Serbia"},
+               {"country_code", "rs"},
+               {"lat", 44.8176},
+               {"lng", 20.4569},
+               {"map_provider", "osm"},
                {"meeting_point_note", nullptr}};
     json contacts{{"email", "hello@zentia.test"}, {"phone", "+381601234567"}, {"website", "https://zentia.test"},
-                  {"telegram", nullptr}, {"instagram", nullptr}, {"phone_viber", false}, {"phone_whatsapp", true}};
+                  {"telegram", nullptr},          {"instagram", nullptr},     {"phone_viber", false},
+                  {"phone_whatsapp", true}};
     json checkout{{"full_name", "required"}, {"phone", "optional"}, {"telegram_username", "off"}};
     auto firstPrice = plan.categories.front().price.value_or(0);
     std::string slug;
-    for (const char* c = plan.name; *c; ++c) slug += std::isalnum(static_cast<unsigned char>(*c)) ? std::tolower(*c) : '-';
+    for (const char* c = plan.name; *c; ++c)
+      slug += std::isalnum(static_cast<unsigned char>(*c)) ? std::tolower(*c) : '-';
     m_event.reset();
     m_event
         .with(uuidFor(m_org, m_events), m_org, plan.name, plan.published,
@@ -200,9 +217,11 @@ class DemoWriter {
       m_order.reset();
       m_order
           .with(m_org, eventId, buyer, "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
-                std::to_string(100000 + m_orders), status, status == kOrderAwaitingManualPayment ? "bank_transfer" : "card",
-                price * static_cast<double>(quantity), plan.currencyId, createdAt,
-                status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60) : std::nullopt,
+                std::to_string(100000 + m_orders), status,
+                status == kOrderAwaitingManualPayment ? "bank_transfer" : "card", price * static_cast<double>(quantity),
+                plan.currencyId, createdAt,
+                status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60)
+                                                                 : std::nullopt,
                 status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 86400) : std::nullopt)
           .run();
       auto orderId = m_db.lastInsertId();
@@ -213,7 +232,8 @@ class DemoWriter {
       // refunded or cancelled order keeps them cancelled.
       for (std::int64_t q = 0; q < quantity; ++q)
         addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], orderId, itemId, ticketCode(eventId, codeIndex++),
-                  cat.price, status == kOrderCancelled || status == kOrderRefunded, createdAt, plan, rng, status == kOrderPaid);
+                  cat.price, status == kOrderCancelled || status == kOrderRefunded, createdAt, plan, rng,
+                  status == kOrderPaid);
       made += quantity;
     }
     addDoorTickets(eventId, dateIds.front(), categoryIds.front(), plan);
@@ -251,9 +271,11 @@ class DemoWriter {
         m_order
             .with(m_org, eventId, m_buyers[k % m_buyers.size()],
                   "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
-                  std::to_string(100000 + m_orders), status, status == kOrderAwaitingManualPayment ? "bank_transfer" : "card",
-                  cat.price.value_or(0), plan.currencyId, createdAt,
-                  status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60) : std::nullopt,
+                  std::to_string(100000 + m_orders), status,
+                  status == kOrderAwaitingManualPayment ? "bank_transfer" : "card", cat.price.value_or(0),
+                  plan.currencyId, createdAt,
+                  status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60)
+                                                                   : std::nullopt,
                   status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 3600) : std::nullopt)
             .run();
         orderId = m_db.lastInsertId();
@@ -274,9 +296,10 @@ class DemoWriter {
     }
   }
 
-  void addTicket(std::int64_t eventId, std::int64_t dateId, std::int64_t categoryId, std::optional<std::int64_t> orderId,
-                 std::optional<std::int64_t> itemId, const std::string& code, std::optional<double> price, bool cancelled,
-                 std::int64_t createdAt, const EventPlan& plan, Rng& rng, bool mayCheckIn) {
+  void addTicket(std::int64_t eventId, std::int64_t dateId, std::int64_t categoryId,
+                 std::optional<std::int64_t> orderId, std::optional<std::int64_t> itemId, const std::string& code,
+                 std::optional<double> price, bool cancelled, std::int64_t createdAt, const EventPlan& plan, Rng& rng,
+                 bool mayCheckIn) {
     m_ticket.reset();
     m_ticket.with(eventId, dateId, categoryId, orderId, itemId, code, price, cancelled, createdAt).run();
     ++m_tickets;
@@ -315,26 +338,96 @@ void seedEventsDemo(DemoSeed& seed) {
                                                    {"student", "Student", 5.0, 50, "#E0A100", false}};
   // At the door of the meetup: five valid paid tickets, one used, one refunded, one of each
   // unpaid kind, one cancelled, and two issued without an order (one used).
-  const std::vector<DoorTicket> meetupDoor = {{kOrderPaid, false}, {kOrderPaid, false}, {kOrderPaid, false}, {kOrderPaid, false}, {kOrderPaid, false}, {kOrderPaid, true},
-                                              {kOrderRefunded, false}, {kOrderPending, false}, {0, false}, {0, true},  {kOrderCancelled, false}, {kOrderAwaitingManualPayment, false}};
+  const std::vector<DoorTicket> meetupDoor = {
+      {kOrderPaid, false}, {kOrderPaid, false}, {kOrderPaid, false},      {kOrderPaid, false},
+      {kOrderPaid, false}, {kOrderPaid, true},  {kOrderRefunded, false},  {kOrderPending, false},
+      {0, false},          {0, true},           {kOrderCancelled, false}, {kOrderAwaitingManualPayment, false}};
   const std::vector<CategoryPlan> free = {{"standard", "Free entry", std::nullopt, std::nullopt, "#185FA5", true}};
 
   const std::vector<EventPlan> events = {
-      {"Summer Sound Festival", true, false, "offline", {{20 * kDay + 18 * kHour, 6 * kHour}, {21 * kDay + 18 * kHour, 6 * kHour}},
-       festival, options.largeEventTickets, 5, 3, 1, "Ušće Park", true, {{kOrderPaid, false}}},
-      {"Tech Meetup Belgrade", true, false, "offline", {{18 * kHour, 3 * kHour}, {7 * kDay + 18 * kHour, 3 * kHour}},
-       meetupLimited, 60, 30, 15, 1, "Startit Centar", true, meetupDoor},
-      {"Online Photography Masterclass", true, false, "online", {{10 * kDay + 17 * kHour, 2 * kHour}}, free, 40, 0, 0, 3,
+      {"Summer Sound Festival",
+       true,
+       false,
+       "offline",
+       {{20 * kDay + 18 * kHour, 6 * kHour}, {21 * kDay + 18 * kHour, 6 * kHour}},
+       festival,
+       options.largeEventTickets,
+       5,
+       3,
+       1,
+       "Ušće Park",
+       true,
+       {{kOrderPaid, false}}},
+      {"Tech Meetup Belgrade",
+       true,
+       false,
+       "offline",
+       {{18 * kHour, 3 * kHour}, {7 * kDay + 18 * kHour, 3 * kHour}},
+       meetupLimited,
+       60,
+       30,
+       15,
+       1,
+       "Startit Centar",
+       true,
+       meetupDoor},
+      {"Online Photography Masterclass",
+       true,
+       false,
+       "online",
+       {{10 * kDay + 17 * kHour, 2 * kHour}},
+       free,
+       40,
+       0,
+       0,
+       3,
        ""},
-      {"Jazz Evening at the Fortress", true, false, "offline", {{-10 * kDay + 20 * kHour, 3 * kHour}}, meetup, 80, 70, 5,
-       3, "Kalemegdan Fortress"},
-      {"Autumn Design Workshop", false, false, "offline", {{45 * kDay + 10 * kHour, 8 * kHour}}, meetup, 0, 0, 0, 1,
+      {"Jazz Evening at the Fortress",
+       true,
+       false,
+       "offline",
+       {{-10 * kDay + 20 * kHour, 3 * kHour}},
+       meetup,
+       80,
+       70,
+       5,
+       3,
+       "Kalemegdan Fortress"},
+      {"Autumn Design Workshop",
+       false,
+       false,
+       "offline",
+       {{45 * kDay + 10 * kHour, 8 * kHour}},
+       meetup,
+       0,
+       0,
+       0,
+       1,
        "Dorćol Platz"},
-      {"Winter Gala 2024", false, true, "offline", {{-120 * kDay + 19 * kHour, 5 * kHour}}, festival, 30, 80, 0, 1,
+      {"Winter Gala 2024",
+       false,
+       true,
+       "offline",
+       {{-120 * kDay + 19 * kHour, 5 * kHour}},
+       festival,
+       30,
+       80,
+       0,
+       1,
        "Hotel Moskva"},
       // Announced with a date whose sales have not opened yet.
-      {"Film Night Premiere", true, false, "offline", {{12 * kDay + 20 * kHour, 3 * kHour}}, free, 0, 0, 0, 1,
-       "Dom Omladine", false},
+      {"Film Night Premiere",
+       true,
+       false,
+       "offline",
+       {{12 * kDay + 20 * kHour, 3 * kHour}},
+       free,
+       0,
+       0,
+       0,
+       1,
+       "Dom Omladine",
+       false},
   };
   DemoWriter writer(db, organizerId, now);
   // One sequence per event: the tickets of the small events stay the same whatever the

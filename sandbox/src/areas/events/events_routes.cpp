@@ -2,16 +2,16 @@
 // partial update, archive and duplicate.
 #include <cmath>
 
+#include "areas/area.h"
+#include "areas/events/event_input.h"
+#include "areas/events/event_store.h"
 #include "areas/events/events_demo.h"
+#include "areas/settings/settings_store.h"
 #include "core/business_constants.h"
 #include "core/organizer_scope.h"
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "areas/events/event_input.h"
-#include "areas/events/event_store.h"
 #include "util/query_params.h"
-#include "areas/area.h"
-#include "areas/settings/settings_store.h"
 
 namespace {
 
@@ -34,9 +34,8 @@ Reply listEvents(Call& call) {
   q.perPage = params.integer("per_page", 1, kMaxPerPage).value_or(20);
   params.throwIfInvalid();
 
-  auto page = OrganizerScope::read(call, [&](OrganizerScope& s) {
-    return EventStore(s.db(), s.organizerId(), s.now()).list(q);
-  });
+  auto page = OrganizerScope::read(
+      call, [&](OrganizerScope& s) { return EventStore(s.db(), s.organizerId(), s.now()).list(q); });
   auto lastPage = std::max<std::int64_t>(1, (page.total + q.perPage - 1) / q.perPage);
   auto count = static_cast<std::int64_t>(page.rows.size());
   auto from = (q.page - 1) * q.perPage + 1;

@@ -1,8 +1,8 @@
 // Application-level endpoints under /mobile: configuration, approximate location, the
 // desktop heartbeat and the desktop update check.
-#include "http/api_error.h"
-#include "areas/mobile/mobile_store.h"
 #include "areas/area.h"
+#include "areas/mobile/mobile_store.h"
+#include "http/api_error.h"
 #include "util/time_format.h"
 #include "util/validate.h"
 

@@ -6,7 +6,8 @@ void MobileStore::recordHeartbeat(const Heartbeat& beat) {
   Stmt s(m_db,
          "INSERT INTO desktop_heartbeats (user_id, organizer_id, version, install_id, target, user_agent, received_at)"
          " VALUES (?, ?, ?, ?, ?, ?, ?)");
-  s.with(beat.userId, beat.organizerId, beat.version, beat.installId, beat.target, beat.userAgent, beat.receivedAt).run();
+  s.with(beat.userId, beat.organizerId, beat.version, beat.installId, beat.target, beat.userAgent, beat.receivedAt)
+      .run();
 }
 
 std::optional<nlohmann::json> MobileStore::updateFor(const std::string& target, const std::string& arch,

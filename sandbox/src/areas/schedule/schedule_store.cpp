@@ -12,7 +12,8 @@ namespace {
 constexpr const char* kSlotColumns =
     "SELECT d.id, d.name, d.date_start, d.date_end, d.capacity, d.visible,"
     " EXISTS (SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id"
-    "   WHERE i.event_date_id = d.id AND o.status_id = " SQL_ORDER_PAID ")"
+    "   WHERE i.event_date_id = d.id AND o.status_id = " SQL_ORDER_PAID
+    ")"
     " FROM event_dates d";
 
 json slotJson(const Stmt& s) {
@@ -27,9 +28,12 @@ json slotJson(const Stmt& s) {
 
 constexpr const char* kCategoryColumns =
     "SELECT c.id, c.key, c.name, c.price, c.quantity, c.color, c.is_system,"
-    " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.category_id = c.id AND o.status_id = " SQL_ORDER_PAID "),"
+    " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.category_id = c.id AND o.status_id "
+    "= " SQL_ORDER_PAID
+    "),"
     " (SELECT coalesce(sum(t.price), 0) FROM tickets t JOIN orders o ON o.id = t.order_id"
-    "   WHERE t.category_id = c.id AND o.status_id = " SQL_ORDER_PAID ")"
+    "   WHERE t.category_id = c.id AND o.status_id = " SQL_ORDER_PAID
+    ")"
     " FROM ticket_categories c";
 
 json categoryJson(const Stmt& s) {
@@ -68,7 +72,8 @@ json ScheduleStore::slot(std::int64_t slotId) {
 }
 
 std::int64_t ScheduleStore::addSlot(const SlotInput& in) {
-  Stmt s(m_db, "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, ?, ?)");
+  Stmt s(m_db,
+         "INSERT INTO event_dates (event_id, name, date_start, date_end, capacity, visible) VALUES (?, ?, ?, ?, ?, ?)");
   s.with(m_event, in.name, in.start, in.end, in.capacity, in.visible).run();
   return m_db.lastInsertId();
 }
@@ -81,7 +86,8 @@ void ScheduleStore::requireSlot(std::int64_t slotId) {
 
 bool ScheduleStore::slotHasPaidOrders(std::int64_t slotId) {
   Stmt s(m_db,
-         "SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id WHERE i.event_date_id = ? AND o.status_id = " SQL_ORDER_PAID);
+         "SELECT 1 FROM order_items i JOIN orders o ON o.id = i.order_id WHERE i.event_date_id = ? AND o.status_id "
+         "= " SQL_ORDER_PAID);
   s.with(slotId);
   return s.step();
 }
@@ -90,7 +96,9 @@ void ScheduleStore::updateSlot(std::int64_t slotId, const SlotInput& in) {
   requireSlot(slotId);
   if (slotHasPaidOrders(slotId))
     throw ApiError(422, "date_has_paid_orders", "This date has paid orders and can no longer be changed.");
-  Stmt s(m_db, "UPDATE event_dates SET name = ?, date_start = ?, date_end = ?, capacity = ?, visible = ? WHERE id = ? AND event_id = ?");
+  Stmt s(m_db,
+         "UPDATE event_dates SET name = ?, date_start = ?, date_end = ?, capacity = ?, visible = ? WHERE id = ? AND "
+         "event_id = ?");
   s.with(in.name, in.start, in.end, in.capacity, in.visible, slotId, m_event).run();
 }
 
@@ -99,7 +107,8 @@ void ScheduleStore::deleteSlot(std::int64_t slotId) {
   if (slotHasPaidOrders(slotId))
     throw ApiError(422, "date_has_paid_orders", "This date has paid orders and cannot be deleted.");
   Stmt used(m_db,
-            "SELECT 1 FROM tickets WHERE event_date_id = ?1 UNION ALL SELECT 1 FROM order_items WHERE event_date_id = ?1 LIMIT 1");
+            "SELECT 1 FROM tickets WHERE event_date_id = ?1 UNION ALL SELECT 1 FROM order_items WHERE event_date_id = "
+            "?1 LIMIT 1");
   used.with(slotId);
   if (used.step()) throw ApiError(422, "date_has_tickets", "This date has orders or tickets and cannot be deleted.");
   Stmt s(m_db, "DELETE FROM event_dates WHERE id = ? AND event_id = ?");
@@ -158,9 +167,11 @@ void ScheduleStore::updateCategory(std::int64_t categoryId, const CategoryInput&
 void ScheduleStore::deleteCategory(std::int64_t categoryId) {
   requireEditableCategory(categoryId);
   Stmt used(m_db,
-            "SELECT 1 FROM tickets WHERE category_id = ?1 UNION ALL SELECT 1 FROM order_items WHERE category_id = ?1 LIMIT 1");
+            "SELECT 1 FROM tickets WHERE category_id = ?1 UNION ALL SELECT 1 FROM order_items WHERE category_id = ?1 "
+            "LIMIT 1");
   used.with(categoryId);
-  if (used.step()) throw ApiError(422, "category_has_tickets", "This category has orders or tickets and cannot be deleted.");
+  if (used.step())
+    throw ApiError(422, "category_has_tickets", "This category has orders or tickets and cannot be deleted.");
   Stmt s(m_db, "DELETE FROM ticket_categories WHERE id = ? AND event_id = ?");
   s.with(categoryId, m_event).run();
 }

@@ -20,7 +20,7 @@ struct SlotInput {
 struct CategoryInput {
   std::optional<std::string> name;
   std::optional<std::optional<std::string>> color;
-  std::optional<std::optional<double>> price;         // inner nullopt: free
+  std::optional<std::optional<double>> price;           // inner nullopt: free
   std::optional<std::optional<std::int64_t>> quantity;  // inner nullopt: unlimited
 };
 

@@ -1,7 +1,8 @@
 #include "areas/settings/settings_store.h"
 
 CabinetPreferences SettingsStore::preferences(std::int64_t organizerId, std::int64_t now) {
-  Stmt s(m_db, "SELECT locale, timezone, currency_id, customer_locales FROM cabinet_preferences WHERE organizer_id = ?");
+  Stmt s(m_db,
+         "SELECT locale, timezone, currency_id, customer_locales FROM cabinet_preferences WHERE organizer_id = ?");
   s.with(organizerId);
   if (!s.step()) {
     CabinetPreferences defaults{"en", "UTC", std::nullopt, {"en"}};

@@ -15,7 +15,6 @@ struct CabinetPreferences {
   std::vector<std::string> customerLocales;
 };
 
-
 class SettingsStore {
  public:
   explicit SettingsStore(Db& db) : m_db(db) {}

@@ -1,10 +1,10 @@
 // The translations manifest and the per-locale tables under /mobile/translations. Both
 // answer without a token: the UI fetches them before and outside any session.
+#include "areas/area.h"
+#include "areas/translations/translations_store.h"
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "areas/area.h"
 #include "util/time_format.h"
-#include "areas/translations/translations_store.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "util/crypto.h"
 #include "http/envelope.h"
+#include "util/crypto.h"
 #include "util/validate.h"
 
 TranslationsCatalog TranslationsCatalog::load(Db& db, const Clock& clock,
@@ -33,8 +33,7 @@ TranslationsCatalog TranslationsCatalog::load(Db& db, const Clock& clock,
                 " ON CONFLICT(code) DO UPDATE SET version = excluded.version, updated_at = excluded.updated_at");
       save.with(entry.code, entry.version, now).run();
     }
-    entry.answerBody =
-        envelope::ok({{"translations", std::move(translations)}, {"version", entry.version}}).dump();
+    entry.answerBody = envelope::ok({{"translations", std::move(translations)}, {"version", entry.version}}).dump();
     catalog.m_entries.emplace(entry.code, std::move(entry));
   }
   tx.commit();

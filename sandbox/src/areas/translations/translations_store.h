@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "util/clock.h"
-#include "db/db.h"
 #include "core/embedded.h"
+#include "db/db.h"
+#include "util/clock.h"
 
 struct LocaleEntry {
   std::string code;
