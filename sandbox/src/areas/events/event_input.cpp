@@ -44,18 +44,6 @@ std::optional<std::vector<std::int64_t>> languages(Fields& f, const json& body, 
   return ids;
 }
 
-std::optional<double> price(Fields& f, const std::string& name) {
-  auto value = f.number(name, false);
-  if (value && (!std::isfinite(*value) || *value < 0 || *value > kMaxPrice)) {
-    f.fail(name,
-           "The " + name + " must be a number from 0 to " + std::to_string(static_cast<long long>(kMaxPrice)) + ".");
-    return std::nullopt;
-  }
-  // Prices are kept in whole cents.
-  if (value) return std::round(*value * 100) / 100;
-  return value;
-}
-
 json contacts(Fields& f, const json& body) {
   const auto& in = body["contacts"];
   if (!in.is_object()) {
@@ -139,12 +127,24 @@ json venue(Fields& f, const json& body) {
 
 }  // namespace
 
+std::optional<double> readPrice(Fields& f, const std::string& name) {
+  auto value = f.number(name, false);
+  if (value && (!std::isfinite(*value) || *value < 0 || *value > kMaxPrice)) {
+    f.fail(name,
+           "The " + name + " must be a number from 0 to " + std::to_string(static_cast<long long>(kMaxPrice)) + ".");
+    return std::nullopt;
+  }
+  // Prices are kept in whole cents.
+  if (value) return std::round(*value * 100) / 100;
+  return value;
+}
+
 NewEvent parseNewEvent(const json& body, Db& db) {
   Fields f(body);
   NewEvent ev;
   if (auto name = f.text("name", TextRule{true, true, 1, 255})) ev.name = *name;
   ev.currencyId = currency(f, db);
-  ev.ticketPrice = price(f, "ticket_price").value_or(0);
+  ev.ticketPrice = readPrice(f, "ticket_price").value_or(0);
   if (f.present("ticket_type") && !f.isNull("ticket_type")) {
     auto type = f.text("ticket_type", TextRule{false, true, 0, 16});
     if (type && *type != "paid" && *type != "free") f.fail("ticket_type", "The ticket type must be paid or free.");
@@ -180,48 +180,6 @@ EventChanges parseEventChanges(const json& body, Db& db) {
   if (f.present("description")) {
     auto text = f.text("description", TextRule{true, false, 0, 200'000});
     c.description = text;
-  }
-  f.throwIfInvalid();
-  return c;
-}
-
-SlotInput parseSlot(const json& body) {
-  Fields f(body);
-  SlotInput slot;
-  slot.name = f.text("name", TextRule{false, true, 0, 100});
-  auto readTime = [&](const char* name) -> std::optional<std::int64_t> {
-    auto text = f.text(name, TextRule{true, true, 0, 64});
-    if (!text) return std::nullopt;
-    auto t = parseIsoDateTime(*text);
-    if (!t) f.fail(name, std::string("The ") + name + " must be an ISO 8601 date and time.");
-    return t;
-  };
-  auto start = readTime("date_start"), end = readTime("date_end");
-  if (start && end && *end < *start) f.fail("date_end", "The date_end must not be before the date_start.");
-  slot.visible = f.boolean("visible", false).value_or(true);
-  slot.capacity = f.integer("capacity", false);
-  if (slot.capacity && *slot.capacity < 0) f.fail("capacity", "The capacity must be 0 or more.");
-  f.throwIfInvalid();
-  slot.start = *start;
-  slot.end = *end;
-  return slot;
-}
-
-CategoryInput parseCategory(const json& body, bool creating) {
-  Fields f(body);
-  CategoryInput c;
-  if (creating || f.present("name")) c.name = f.text("name", TextRule{true, true, 1, 100});
-  if (f.present("color")) {
-    static const std::regex hex("^#[0-9A-Fa-f]{6}$");
-    auto color = f.text("color", TextRule{false, true, 0, 7});
-    if (color && !std::regex_match(*color, hex)) f.fail("color", "The color must be a hex colour such as #185FA5.");
-    c.color = color;
-  }
-  if (f.present("price")) c.price = price(f, "price");
-  if (f.present("quantity")) {
-    auto q = f.integer("quantity", false);
-    if (q && *q < 0) f.fail("quantity", "The quantity must be 0 or more.");
-    c.quantity = q;
   }
   f.throwIfInvalid();
   return c;

@@ -1,8 +1,8 @@
 // An event's dates and ticket categories under /events/{uuid}/schedule and
 // /events/{uuid}/ticket-categories.
 #include "areas/area.h"
-#include "areas/events/event_input.h"
 #include "areas/events/event_store.h"
+#include "areas/schedule/schedule_input.h"
 #include "areas/schedule/schedule_store.h"
 #include "core/organizer_scope.h"
 #include "http/api_error.h"
