@@ -1,5 +1,7 @@
 #include "Bridge.h"
 
+#include "WindowLabel.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +12,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcBridgeHost, "zentia.bridge.host", QtInfoMsg)
 
@@ -90,12 +91,6 @@ void Bridge::emitEvent(const QString& event, const QJsonValue& payload)
     m_dispatcher.emitEvent(event, payload);
 }
 
-QString Bridge::windowLabel() const
-{
-    QWebEngineView* view = QWebEngineView::forPage(m_page);
-    return view && view->window() ? view->window()->objectName() : QString();
-}
-
 void Bridge::onPost(const QString& token, const QString& message)
 {
     // Only the main frame reaches the channel at all; the token also shuts out any script
@@ -105,5 +100,5 @@ void Bridge::onPost(const QString& token, const QString& message)
         qCWarning(lcBridgeHost) << "refused a bridge message without the page token from" << m_page->url().toString(QUrl::RemoveQuery);
         return;
     }
-    m_dispatcher.handle(InvokeOrigin{windowLabel(), m_page->url()}, message);
+    m_dispatcher.handle(InvokeOrigin{windowLabel(m_page), m_page->url()}, message);
 }

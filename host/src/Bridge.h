@@ -39,7 +39,6 @@ public:
 
 private:
     void onPost(const QString& token, const QString& message);
-    QString windowLabel() const;
 
     QWebEnginePage* m_page;
     QByteArray m_token;

@@ -1,17 +1,12 @@
 #include "BridgeDispatcher.h"
 
-#include "DeepLinks.h"
-#include "Opener.h"
+#include "BridgeArgs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
-#include <optional>
-
 Q_LOGGING_CATEGORY(lcBridge, "zentia.bridge", QtInfoMsg)
-// Listener bookkeeping, off by default: QT_LOGGING_RULES="zentia.bridge.events.debug=true".
-Q_LOGGING_CATEGORY(lcEvents, "zentia.bridge.events", QtWarningMsg)
 
 namespace {
 
@@ -21,30 +16,6 @@ bool isDocumentId(const QJsonValue& v)
 {
     const QString s = v.toString();
     return v.isString() && !s.isEmpty() && s.size() <= 64;
-}
-
-std::optional<int> intArg(const QJsonObject& args, const char* name)
-{
-    const QJsonValue v = args.value(QLatin1String(name));
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<int>(d)))
-        return std::nullopt;
-    return static_cast<int>(d);
-}
-
-std::optional<QString> stringArg(const QJsonObject& args, const char* name)
-{
-    const QJsonValue v = args.value(QLatin1String(name));
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
-}
-
-BridgeResult missing(const char* name)
-{
-    return BridgeResult::failure(bridgeerror::kInvalidArgs, QStringLiteral("missing or invalid argument %1").arg(QLatin1String(name)));
 }
 
 } // namespace
@@ -99,96 +70,13 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
 
 BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& args)
 {
-    if (command == QLatin1String("opener.open_url")) {
-        const auto url = stringArg(args, "url");
-        if (!url)
-            return missing("url");
-        const QJsonValue with = args.value(QLatin1String("with"));
-        if (!with.isUndefined() && !with.isNull())
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("opening with a chosen application is not supported"));
-        return m_services.opener->openUrl(*url);
-    }
-    if (command == QLatin1String("opener.reveal_item_in_dir")) {
-        const auto path = stringArg(args, "path");
-        return path ? m_services.opener->revealItem(*path) : missing("path");
-    }
-    if (command == QLatin1String("deep_link.get_current")) {
-        const QStringList& current = m_services.deepLinks->current();
-        return BridgeResult::success(current.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(current)));
-    }
-    if (command == QLatin1String("event.listen")) {
-        const auto event = stringArg(args, "event");
-        const auto handler = intArg(args, "handler");
-        const QString target = args.value(QLatin1String("target")).toString(QStringLiteral("any"));
-        if (!event || !EventHub::isValidEventName(*event))
-            return missing("event");
-        if (!handler)
-            return missing("handler");
-        const int id = m_events.listen(*event, target, *handler);
-        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
-        return BridgeResult::success(id);
-    }
-    if (command == QLatin1String("event.unlisten")) {
-        const auto event = stringArg(args, "event");
-        const auto eventId = intArg(args, "eventId");
-        if (!event)
-            return missing("event");
-        if (!eventId)
-            return missing("eventId");
-        m_events.unlisten(*event, *eventId);
-        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("event.emit") || command == QLatin1String("event.emit_to")) {
-        const auto event = stringArg(args, "event");
-        if (!event || !EventHub::isValidEventName(*event))
-            return missing("event");
-        QString target;
-        if (command == QLatin1String("event.emit_to")) {
-            const auto t = stringArg(args, "target");
-            if (!t || t->isEmpty())
-                return missing("target");
-            target = *t;
-        }
-        emitEvent(*event, args.value(QLatin1String("payload")), target);
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("resources.close")) {
-        const auto rid = intArg(args, "rid");
-        if (!rid)
-            return missing("rid");
-        if (!m_resources.remove(*rid))
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("no resource with id %1").arg(*rid));
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("update.check")) {
-        const QJsonValue headers = args.value(QLatin1String("headers"));
-        if (!headers.isUndefined() && !headers.isNull() && !headers.isArray())
-            return missing("headers");
-        // No update source is configured yet: there is never an update to offer.
-        return BridgeResult::success();
-    }
-    if (command.startsWith(QLatin1String("update."))) {
-        const auto rid = intArg(args, "rid");
-        if (!rid)
-            return missing("rid");
-        const auto it = m_resources.constFind(*rid);
-        if (it == m_resources.constEnd() || it->kind != QLatin1String("update"))
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("no pending update with id %1").arg(*rid));
-        return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("installing updates is not available in this build"));
-    }
-    if (command == QLatin1String("process.exit")) {
-        const auto code = intArg(args, "code");
-        if (!code)
-            return missing("code");
-        m_services.exit(*code);
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("process.restart")) {
-        m_services.restart();
-        return BridgeResult::success();
-    }
-    return BridgeResult::failure(bridgeerror::kUnknownCommand, QStringLiteral("unknown command %1").arg(command));
+    // decideInvoke() allowed it, so the row exists and is granted, and granted rows have a handler.
+    const BridgeCommand* row = findBridgeCommand(command);
+    CommandContext context{m_services, m_events, m_resources,
+                           [this](const QString& event, const QJsonValue& payload, const QString& target) {
+                               emitEvent(event, payload, target);
+                           }};
+    return row->run(context, args);
 }
 
 int BridgeDispatcher::addResource(std::shared_ptr<void> resource, QString kind)

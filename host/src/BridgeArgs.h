@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// Reading fields of the page's JSON messages: nullopt when the field is absent or has another type.
+std::optional<int> intArg(const QJsonObject& object, const char* name);
+std::optional<QString> stringArg(const QJsonObject& object, const char* name);
