@@ -23,6 +23,9 @@ inline const QSize kWindowMinimumSize{960, 640};
 // The named web profile; only a named profile keeps origin storage across restarts.
 inline constexpr const char* kProfileName = "zentia";
 
-inline QString appOrigin() { return QString::fromLatin1(kAppScheme) + QStringLiteral("://") + QLatin1String(kAppHost); }
+inline QString appOrigin()
+{
+    return QString::fromLatin1(kAppScheme) + QStringLiteral("://") + QLatin1String(kAppHost);
+}
 
 } // namespace appconfig

@@ -57,11 +57,12 @@ QString composeBridgeScript(const QString& qwebchannelJs, const QString& bridgeJ
 {
     return QStringLiteral("(function () {\n"
                           "var module = undefined, exports = undefined;\n")
-           + qwebchannelJs + QStringLiteral("\n;\n") + bridgeJs
-           + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4}, QWebChannel);\n"
-                            "})();\n")
-                 .arg(jsString(token), jsString(appOrigin), jsString(QLatin1String(Bridge::kGlobalName)),
-                      jsString(QLatin1String(Bridge::kObjectName)));
+        + qwebchannelJs + QStringLiteral("\n;\n") + bridgeJs
+        + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4}, "
+                         "QWebChannel);\n"
+                         "})();\n")
+              .arg(jsString(token), jsString(appOrigin), jsString(QLatin1String(Bridge::kGlobalName)),
+                   jsString(QLatin1String(Bridge::kObjectName)));
 }
 
 Bridge::Bridge(QWebEnginePage* page, QString appOrigin, BridgeServices services, QObject* parent)
@@ -97,7 +98,8 @@ void Bridge::onPost(const QString& token, const QString& message)
     // that got hold of the transport without being our injected bridge.
     const QByteArray given = token.toLatin1();
     if (given.size() != m_token.size() || !std::equal(given.begin(), given.end(), m_token.begin())) {
-        qCWarning(lcBridgeHost) << "refused a bridge message without the page token from" << m_page->url().toString(QUrl::RemoveQuery);
+        qCWarning(lcBridgeHost) << "refused a bridge message without the page token from"
+                                << m_page->url().toString(QUrl::RemoveQuery);
         return;
     }
     m_dispatcher.handle(InvokeOrigin{windowLabel(m_page), m_page->url()}, message);

@@ -44,7 +44,10 @@ static_assert(everyGrantedRowRuns(), "a granted command needs a handler, an ungr
 
 } // namespace
 
-std::span<const BridgeCommand> bridgeCommands() { return kCommands; }
+std::span<const BridgeCommand> bridgeCommands()
+{
+    return kCommands;
+}
 
 const BridgeCommand* findBridgeCommand(const QString& name)
 {

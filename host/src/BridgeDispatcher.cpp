@@ -35,8 +35,8 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
     }
     const QJsonObject msg = QJsonDocument::fromJson(message.toUtf8()).object();
     const auto id = intArg(msg, "id");
-    if (!isDocumentId(msg.value(QLatin1String("doc"))) || msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke")
-        || !id) {
+    if (!isDocumentId(msg.value(QLatin1String("doc")))
+        || msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke") || !id) {
         qCWarning(lcBridge) << "dropped a malformed bridge message";
         return;
     }
@@ -52,9 +52,10 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
     if (verdict != InvokeVerdict::Allowed) {
         const QString text = verdictMessage(verdict, command);
         qCWarning(lcBridge).noquote() << "refused:" << text << "from" << origin.pageUrl.toString(QUrl::RemoveQuery);
-        reply(*id, BridgeResult::failure(verdict == InvokeVerdict::UnknownCommand ? bridgeerror::kUnknownCommand
-                                                                                  : bridgeerror::kPermissionDenied,
-                                         text));
+        reply(*id,
+              BridgeResult::failure(verdict == InvokeVerdict::UnknownCommand ? bridgeerror::kUnknownCommand
+                                                                             : bridgeerror::kPermissionDenied,
+                                    text));
         return;
     }
     const QJsonValue args = msg.value(QLatin1String("args"));
@@ -92,14 +93,18 @@ void BridgeDispatcher::emitEvent(const QString& event, const QJsonValue& payload
         post(QJsonObject{
             {QStringLiteral("kind"), QStringLiteral("callback")},
             {QStringLiteral("callback"), l.callback},
-            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("event"), event}, {QStringLiteral("id"), l.id}, {QStringLiteral("payload"), payload}}},
+            {QStringLiteral("payload"),
+             QJsonObject{
+                 {QStringLiteral("event"), event}, {QStringLiteral("id"), l.id}, {QStringLiteral("payload"), payload}}},
         });
     }
 }
 
 void BridgeDispatcher::reply(int id, const BridgeResult& result)
 {
-    QJsonObject msg{{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id}, {QStringLiteral("ok"), result.ok}};
+    QJsonObject msg{{QStringLiteral("kind"), QStringLiteral("reply")},
+                    {QStringLiteral("id"), id},
+                    {QStringLiteral("ok"), result.ok}};
     if (result.ok) {
         msg.insert(QStringLiteral("data"), result.data);
     } else {

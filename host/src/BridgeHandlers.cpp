@@ -12,7 +12,10 @@ Q_LOGGING_CATEGORY(lcEvents, "zentia.bridge.events", QtWarningMsg)
 
 namespace {
 
-bool isAbsent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+bool isAbsent(const QJsonValue& v)
+{
+    return v.isUndefined() || v.isNull();
+}
 
 BridgeResult missing(const char* name)
 {

@@ -17,9 +17,10 @@ BridgeResult Opener::openUrl(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!isOpenableUrl(url))
-        return BridgeResult::failure(bridgeerror::kPermissionDenied,
-                                     QStringLiteral("not allowed to open %1: only http, https, mailto, tel and sms URLs")
-                                         .arg(url.scheme().isEmpty() ? QStringLiteral("this address") : url.scheme() + QLatin1Char(':')));
+        return BridgeResult::failure(
+            bridgeerror::kPermissionDenied,
+            QStringLiteral("not allowed to open %1: only http, https, mailto, tel and sms URLs")
+                .arg(url.scheme().isEmpty() ? QStringLiteral("this address") : url.scheme() + QLatin1Char(':')));
     return launch(url);
 }
 
@@ -39,12 +40,14 @@ BridgeResult Opener::launch(const QUrl& url)
     if (!m_recordFile.isEmpty()) {
         QFile record(m_recordFile);
         if (!record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("cannot record the URL: ") + record.errorString());
+            return BridgeResult::failure(bridgeerror::kServiceFailed,
+                                         QStringLiteral("cannot record the URL: ") + record.errorString());
         record.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n');
         return BridgeResult::success();
     }
     if (!QDesktopServices::openUrl(url))
-        return BridgeResult::failure(bridgeerror::kServiceFailed,
-                                     QStringLiteral("the system could not open %1").arg(url.toString(QUrl::FullyEncoded)));
+        return BridgeResult::failure(
+            bridgeerror::kServiceFailed,
+            QStringLiteral("the system could not open %1").arg(url.toString(QUrl::FullyEncoded)));
     return BridgeResult::success();
 }

@@ -35,5 +35,5 @@ bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin,
                          PagePermission permission)
 {
     return permission == PagePermission::VideoCapture && windowLabel == QLatin1String(appconfig::kWindowLabel)
-           && !appOrigin.isEmpty() && originOf(securityOrigin) == appOrigin;
+        && !appOrigin.isEmpty() && originOf(securityOrigin) == appOrigin;
 }

@@ -99,8 +99,8 @@ int main(int argc, char** argv)
         singleInstance.listen();
 
     std::optional<AppContext> context;
-    const StackThreadResult built = runOnStackThread("zentia-context", kContextStack,
-                                                     [&] { context = buildAppContext(embeddedAssets()); });
+    const StackThreadResult built
+        = runOnStackThread("zentia-context", kContextStack, [&] { context = buildAppContext(embeddedAssets()); });
     if (built.status == StackThreadResult::Status::CannotSpawn) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
         return kExitFatal;
@@ -120,10 +120,14 @@ int main(int argc, char** argv)
     // (a placeholder inside the bridge for now), process, URL opener, deep links.
     bool restartRequested = false;
     BridgeServices services;
-    services.exit = [](int code) { QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection); };
+    services.exit = [](int code) {
+        QMetaObject::invokeMethod(
+            qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
     services.restart = [&restartRequested] {
         restartRequested = true;
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     Opener opener(openerRecordFile());
     services.opener = &opener;
@@ -137,7 +141,8 @@ int main(int argc, char** argv)
     {
         auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
         QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
-            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent), QJsonArray::fromStringList(urls));
+            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent),
+                                        QJsonArray::fromStringList(urls));
         });
         window->show();
         status = QApplication::exec();

@@ -1,8 +1,8 @@
 #include "BridgeCommands.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -87,8 +87,8 @@ TEST(BridgeCommandTable, EveryCommandThePageInvokesIsInTheTable)
     // Guards against a moved UI tree or a changed calling style making this test pass on nothing.
     ASSERT_GE(invoked.size(), 5) << "found too few invocations under " << ZENTIA_UI_SOURCE_DIR;
     for (auto it = invoked.cbegin(); it != invoked.cend(); ++it)
-        EXPECT_NE(findBridgeCommand(it.key()), nullptr) << it.key().toStdString() << " (invoked at "
-                                                         << it.value().toStdString() << ") is not in the command table";
+        EXPECT_NE(findBridgeCommand(it.key()), nullptr)
+            << it.key().toStdString() << " (invoked at " << it.value().toStdString() << ") is not in the command table";
 }
 
 TEST(BridgeCommandTable, EveryGrantedCommandHasACaller)

@@ -20,7 +20,8 @@ protected:
     BridgeDispatcherTest()
         : m_opener(m_dir.filePath("opened.txt"))
         , m_links({"--flag", "zentia://auth/apple?state=start"})
-        , m_dispatcher(kApp, services(), [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
+        , m_dispatcher(kApp, services(),
+                       [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
     {
     }
 
@@ -40,8 +41,11 @@ protected:
     {
         m_sent.clear();
         const int id = ++m_nextId;
-        m_dispatcher.handle(origin, QString::fromUtf8(QJsonDocument(QJsonObject{{"doc", doc}, {"kind", "invoke"}, {"id", id}, {"cmd", cmd}, {"args", args}})
-                                                          .toJson(QJsonDocument::Compact)));
+        m_dispatcher.handle(
+            origin,
+            QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"doc", doc}, {"kind", "invoke"}, {"id", id}, {"cmd", cmd}, {"args", args}})
+                    .toJson(QJsonDocument::Compact)));
         for (const QJsonObject& m : m_sent)
             if (m.value("kind") == "reply" && m.value("id").toInt() == id)
                 return m;
@@ -112,9 +116,10 @@ TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRun
 
 TEST_F(BridgeDispatcherTest, MalformedMessagesGetNoAnswer)
 {
-    for (const char* text : {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
-                             R"({"doc":"d","kind":"invoke","cmd":"update.check"})", R"({"doc":"d","kind":"other","id":1})",
-                             R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})"}) {
+    for (const char* text :
+         {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
+          R"({"doc":"d","kind":"invoke","cmd":"update.check"})", R"({"doc":"d","kind":"other","id":1})",
+          R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})"}) {
         m_sent.clear();
         m_dispatcher.handle(kAppPage, text);
         EXPECT_TRUE(m_sent.isEmpty()) << text;
@@ -123,7 +128,9 @@ TEST_F(BridgeDispatcherTest, MalformedMessagesGetNoAnswer)
 
 TEST_F(BridgeDispatcherTest, EventsReachTheirListenersUntilUnlistened)
 {
-    const int a = invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 7}}).value("data").toInt();
+    const int a = invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 7}})
+                      .value("data")
+                      .toInt();
     invoke("event.listen", {{"event", "other"}, {"target", "any"}, {"handler", 8}});
     ASSERT_EQ(m_dispatcher.listenerCount(), 2);
 

@@ -1,5 +1,5 @@
-#include "Brotli.h"
 #include "EmbedAssets.h"
+#include "Brotli.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST(EmbedAssets, CollectsFilesSortedWithTablePaths)
 TEST(EmbedAssets, WritesATableSource)
 {
     std::ostringstream out;
-    const std::string error =
-        embed::writeTableSource({{"/index.html", "<!doctype html>"}, {"/a\"b.js", "1"}}, kBrotli, out);
+    const std::string error
+        = embed::writeTableSource({{"/index.html", "<!doctype html>"}, {"/a\"b.js", "1"}}, kBrotli, out);
     EXPECT_EQ(error, "");
     EXPECT_NE(out.str().find("embeddedAssets()"), std::string::npos);
     EXPECT_EQ(out.str().find("a\"b"), std::string::npos) << "paths must be escaped";
@@ -67,7 +67,9 @@ TEST(EmbedAssets, RefusesABrokenTable)
     };
     const std::vector<embed::SourceFile> files{{"/index.html", std::string(5000, 'x') + "<p>page</p>"}};
     EXPECT_NE(embed::writeTableSource(files, corrupting, out), "");
-    EXPECT_NE(embed::writeTableSource(files, [](std::string_view) { return std::string(); }, out), "");
+    EXPECT_NE(embed::writeTableSource(
+                  files, [](std::string_view) { return std::string(); }, out),
+              "");
     EXPECT_NE(embed::writeTableSource({{"/app.js", "x"}}, kBrotli, out), "") << "no page";
 }
 
