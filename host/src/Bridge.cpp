@@ -58,11 +58,12 @@ QString composeBridgeScript(const QString& qwebchannelJs, const QString& bridgeJ
     return QStringLiteral("(function () {\n"
                           "var module = undefined, exports = undefined;\n")
         + qwebchannelJs + QStringLiteral("\n;\n") + bridgeJs
-        + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4}, "
-                         "QWebChannel);\n"
+        + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4, "
+                         "invokeTimeoutMs: %5, maxMessage: %6}, QWebChannel);\n"
                          "})();\n")
               .arg(jsString(token), jsString(appOrigin), jsString(QLatin1String(Bridge::kGlobalName)),
-                   jsString(QLatin1String(Bridge::kObjectName)));
+                   jsString(QLatin1String(Bridge::kObjectName)), QString::number(Bridge::kInvokeTimeoutMs),
+                   QString::number(BridgeDispatcher::kMaxMessage));
 }
 
 Bridge::Bridge(QWebEnginePage* page, QString appOrigin, BridgeServices services, QObject* parent)

@@ -5,17 +5,40 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcBridge, "zentia.bridge", QtInfoMsg)
 
 namespace {
 
-constexpr qsizetype kMaxMessage = 4 << 20;
-
 bool isDocumentId(const QJsonValue& v)
 {
     const QString s = v.toString();
     return v.isString() && !s.isEmpty() && s.size() <= 64;
+}
+
+struct Addressee {
+    QString doc;
+    int id;
+};
+
+// Whom to answer when a message cannot be taken as it is. The page writes "doc", "kind" and
+// "id" first, so they can be read from the head of an oversized or cut-off message without
+// parsing the rest.
+std::optional<Addressee> addresseeOf(const QString& message)
+{
+    static const QRegularExpression head(QStringLiteral(
+        R"re(^\s*\{\s*"doc"\s*:\s*"([^"\\]{1,64})"\s*,\s*"kind"\s*:\s*"[a-z]*"\s*,\s*"id"\s*:\s*([0-9]{1,10})[,}\s])re"));
+    const QRegularExpressionMatch m = head.match(QStringView(message).left(256));
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int id = m.captured(2).toInt(&ok);
+    if (!ok || id < 1)
+        return std::nullopt;
+    return Addressee{m.captured(1), id};
 }
 
 } // namespace
@@ -29,15 +52,25 @@ BridgeDispatcher::BridgeDispatcher(QString appOrigin, BridgeServices services, S
 
 void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message)
 {
+    const auto refuseMessage = [&](const QString& why) {
+        const auto to = addresseeOf(message);
+        qCWarning(lcBridge).noquote() << (to ? "refused" : "dropped") << why;
+        if (to)
+            reply(to->id, BridgeResult::failure(bridgeerror::kInvalidMessage, why), to->doc);
+    };
     if (message.size() > kMaxMessage) {
-        qCWarning(lcBridge) << "dropped an oversized bridge message";
+        refuseMessage(QStringLiteral("a bridge message larger than %1 characters").arg(kMaxMessage));
         return;
     }
     const QJsonObject msg = QJsonDocument::fromJson(message.toUtf8()).object();
     const auto id = intArg(msg, "id");
-    if (!isDocumentId(msg.value(QLatin1String("doc")))
-        || msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke") || !id) {
-        qCWarning(lcBridge) << "dropped a malformed bridge message";
+    if (!isDocumentId(msg.value(QLatin1String("doc"))) || !id || *id < 1) {
+        refuseMessage(QStringLiteral("a malformed bridge message"));
+        return;
+    }
+    if (msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke")
+        || !msg.value(QLatin1String("cmd")).isString()) {
+        refuseMessage(QStringLiteral("a bridge message that is not an invoke"));
         return;
     }
     const QString doc = msg.value(QLatin1String("doc")).toString();
@@ -100,7 +133,7 @@ void BridgeDispatcher::emitEvent(const QString& event, const QJsonValue& payload
     }
 }
 
-void BridgeDispatcher::reply(int id, const BridgeResult& result)
+void BridgeDispatcher::reply(int id, const BridgeResult& result, const QString& doc)
 {
     QJsonObject msg{{QStringLiteral("kind"), QStringLiteral("reply")},
                     {QStringLiteral("id"), id},
@@ -111,11 +144,11 @@ void BridgeDispatcher::reply(int id, const BridgeResult& result)
         msg.insert(QStringLiteral("code"), result.code);
         msg.insert(QStringLiteral("message"), result.message);
     }
-    post(std::move(msg));
+    post(std::move(msg), doc);
 }
 
-void BridgeDispatcher::post(QJsonObject message)
+void BridgeDispatcher::post(QJsonObject message, const QString& doc)
 {
-    message.insert(QStringLiteral("doc"), m_doc);
+    message.insert(QStringLiteral("doc"), doc);
     m_send(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }

@@ -35,11 +35,15 @@ public:
     int addResource(std::shared_ptr<void> resource, QString kind);
 
     static constexpr const char* kNewDeepLinkEvent = "deep-link://new-url";
+    // Larger messages are refused unread; the page checks the same limit before sending.
+    static constexpr qsizetype kMaxMessage = 4 << 20;
 
 private:
     BridgeResult run(const QString& command, const QJsonObject& args);
-    void reply(int id, const BridgeResult& result);
-    void post(QJsonObject message);
+    void reply(int id, const BridgeResult& result, const QString& doc);
+    void reply(int id, const BridgeResult& result) { reply(id, result, m_doc); }
+    void post(QJsonObject message, const QString& doc);
+    void post(QJsonObject message) { post(std::move(message), m_doc); }
 
     QString m_appOrigin;
     BridgeServices m_services;

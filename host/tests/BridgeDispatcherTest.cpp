@@ -114,16 +114,57 @@ TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRun
     EXPECT_TRUE(opened().isEmpty());
 }
 
-TEST_F(BridgeDispatcherTest, MalformedMessagesGetNoAnswer)
+TEST_F(BridgeDispatcherTest, MessagesWithoutADocumentAndIdGetNoAnswer)
 {
-    for (const char* text :
-         {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
-          R"({"doc":"d","kind":"invoke","cmd":"update.check"})", R"({"doc":"d","kind":"other","id":1})",
-          R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})"}) {
+    for (const char* text : {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":1e20,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":-1,"cmd":"update.check"})"}) {
         m_sent.clear();
         m_dispatcher.handle(kAppPage, text);
         EXPECT_TRUE(m_sent.isEmpty()) << text;
     }
+}
+
+// The page's promise settles whenever the Host can tell which invoke a message was.
+TEST_F(BridgeDispatcherTest, MalformedOrOversizedInvokesGetAnErrorReply)
+{
+    const QString huge
+        = QStringLiteral(R"({"doc":"d9","kind":"invoke","id":7,"cmd":"opener.open_url","args":{"url":"%1"}})")
+              .arg(QString(5 << 20, QLatin1Char('a')));
+    struct Case {
+        const char* name;
+        QString text;
+        int id;
+    };
+    const Case cases[] = {
+        {"5 MB invoke", huge, 7},
+        {"not an invoke", R"({"doc":"d9","kind":"reply","id":3})", 3},
+        {"command not a string", R"({"doc":"d9","kind":"invoke","id":4,"cmd":5})", 4},
+        {"cut-off JSON", R"({"doc":"d9","kind":"invoke","id":5,"cmd":"update.check","args":{)", 5},
+    };
+    for (const Case& c : cases) {
+        m_sent.clear();
+        m_dispatcher.handle(kAppPage, c.text);
+        ASSERT_EQ(m_sent.size(), 1) << c.name;
+        EXPECT_EQ(m_sent[0].value("kind"), "reply") << c.name;
+        EXPECT_EQ(m_sent[0].value("doc"), "d9") << c.name;
+        EXPECT_EQ(m_sent[0].value("id").toInt(), c.id) << c.name;
+        EXPECT_FALSE(m_sent[0].value("ok").toBool()) << c.name;
+        EXPECT_EQ(m_sent[0].value("code"), "invalid_message") << c.name;
+    }
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(BridgeDispatcherTest, NumbersOutsideTheIntegerRangeAreInvalidArguments)
+{
+    for (const double code : {1e20, -1e20, 2147483648.0, -2147483649.0, 0.5}) {
+        EXPECT_EQ(invoke("process.exit", {{"code", code}}).value("code"), "invalid_args") << code;
+        EXPECT_FALSE(m_exitCode.has_value()) << code;
+    }
+    EXPECT_TRUE(invoke("process.exit", {{"code", 2147483647.0}}).value("ok").toBool());
+    EXPECT_EQ(m_exitCode, 2147483647);
 }
 
 TEST_F(BridgeDispatcherTest, EventsReachTheirListenersUntilUnlistened)
