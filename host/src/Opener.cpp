@@ -21,7 +21,7 @@ BridgeResult Opener::openUrl(const QString& text)
             bridgeerror::kPermissionDenied,
             QStringLiteral("not allowed to open %1: only http, https, mailto, tel and sms URLs")
                 .arg(url.scheme().isEmpty() ? QStringLiteral("this address") : url.scheme() + QLatin1Char(':')));
-    return launch(url);
+    return launch(urlToOpen(url));
 }
 
 BridgeResult Opener::revealItem(const QString& path)

@@ -2,6 +2,9 @@
 
 #include "AppConfig.h"
 
+#include <QStringList>
+#include <QUrlQuery>
+
 QString originOf(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
@@ -22,6 +25,24 @@ bool isOpenableUrl(const QUrl& url)
     if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel") || scheme == QLatin1String("sms"))
         return !url.path().isEmpty() || url.hasQuery();
     return false;
+}
+
+QUrl urlToOpen(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.hasQuery())
+        return url;
+    static const QStringList kKept{"to", "cc", "bcc", "subject", "body"};
+    QUrlQuery kept;
+    const QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
+        if (kKept.contains(key, Qt::CaseInsensitive))
+            kept.addQueryItem(key, value);
+    QUrl result = url;
+    if (kept.isEmpty())
+        result.setQuery(QString());
+    else
+        result.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return result;
 }
 
 MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString& appOrigin)

@@ -89,6 +89,32 @@ TEST_F(BridgeDispatcherTest, OpensAllowedUrlsAndRefusesLocalOnes)
     EXPECT_EQ(opened(), QStringList{"https://zentia.example/e/1"});
 }
 
+// A mail link must not make the mail program attach local files (or anything else but the
+// message's addresses and text).
+TEST_F(BridgeDispatcherTest, MailLinksKeepOnlyAddressesSubjectAndBody)
+{
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"attach", "mailto:a@b.example?subject=Hi&attach=/etc/passwd", "mailto:a@b.example?subject=Hi"},
+        {"attachment in other case", "mailto:a@b.example?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa&body=x",
+         "mailto:a@b.example?body=x"},
+        {"every kept field", "mailto:a@b.example?to=c@d.example&cc=e@f.example&bcc=g@h.example&subject=S&body=B",
+         "mailto:a@b.example?to=c@d.example&cc=e@f.example&bcc=g@h.example&subject=S&body=B"},
+        {"only attachments", "mailto:a@b.example?attach=a&attach=b", "mailto:a@b.example"},
+        {"web address untouched", "https://a.example/?attach=x", "https://a.example/?attach=x"},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(invoke("opener.open_url", {{"url", c.url}}).value("ok").toBool()) << c.name;
+        expected << c.opened;
+    }
+    EXPECT_EQ(opened(), expected);
+}
+
 TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRunningIt)
 {
     struct Case {
