@@ -8,8 +8,18 @@
 #include <QFileInfo>
 #include <QUrl>
 
-Opener::Opener(QString recordFile)
-    : m_recordFile(std::move(recordFile))
+namespace {
+
+bool isInside(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+Opener::Opener(QString downloadFolder, QString recordFile)
+    : m_downloadFolder(QDir::cleanPath(std::move(downloadFolder)))
+    , m_recordFile(std::move(recordFile))
 {
 }
 
@@ -26,8 +36,18 @@ BridgeResult Opener::openUrl(const QString& text)
 
 BridgeResult Opener::revealItem(const QString& path)
 {
+    // Outside the folder every path gets the same answer, whether it exists or not; inside,
+    // links are followed before deciding, so none leads out.
     const QFileInfo item(path);
-    if (path.isEmpty() || !item.isAbsolute() || !item.exists())
+    const QString canonicalFolder = QFileInfo(m_downloadFolder).canonicalFilePath();
+    const QString cleaned = QDir::cleanPath(path);
+    const bool inside = item.isAbsolute()
+        && (item.exists() ? isInside(item.canonicalFilePath(), canonicalFolder)
+                          : (isInside(cleaned, m_downloadFolder) || isInside(cleaned, canonicalFolder)));
+    if (!inside)
+        return BridgeResult::failure(bridgeerror::kPermissionDenied,
+                                     QStringLiteral("only items in the download folder can be revealed"));
+    if (!item.exists())
         return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("no such item: %1").arg(path));
     const QFileInfo folder(item.absolutePath());
     if (!folder.isDir())

@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
-    Opener opener(openerRecordFile());
+    Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);
     services.deepLinks = &deepLinks;

@@ -2,6 +2,7 @@
 #include "DeepLinks.h"
 #include "Opener.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,7 +19,7 @@ const InvokeOrigin kAppPage{QStringLiteral("main"), QUrl(QStringLiteral("zentia-
 class BridgeDispatcherTest : public testing::Test {
 protected:
     BridgeDispatcherTest()
-        : m_opener(m_dir.filePath("opened.txt"))
+        : m_opener(m_dir.filePath("downloads"), m_dir.filePath("opened.txt"))
         , m_links({"--flag", "zentia://auth/apple?state=start"})
         , m_dispatcher(kApp, services(),
                        [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
@@ -113,6 +114,40 @@ TEST_F(BridgeDispatcherTest, MailLinksKeepOnlyAddressesSubjectAndBody)
         expected << c.opened;
     }
     EXPECT_EQ(opened(), expected);
+}
+
+// Revealing tells the page nothing about the disk outside the download folder, not even
+// whether a path exists there.
+TEST_F(BridgeDispatcherTest, RevealsOnlyItemsInTheDownloadFolder)
+{
+    const QString downloads = m_dir.filePath("downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads + "/sub"));
+    QFile(downloads + "/sub/report.csv").open(QIODevice::WriteOnly);
+    QFile::link("/etc/passwd", downloads + "/link-out");
+    struct Case {
+        const char* name;
+        QString path;
+        const char* code; // empty: revealed
+    };
+    const Case cases[] = {
+        {"a download", downloads + "/sub/report.csv", ""},
+        {"a file elsewhere", "/etc/passwd", "permission_denied"},
+        {"a missing path elsewhere", "/no/such/place", "permission_denied"},
+        {"climbing out", downloads + "/../opened.txt", "permission_denied"},
+        {"a link out of the folder", downloads + "/link-out", "permission_denied"},
+        {"a look-alike folder", downloads + "-other/x", "permission_denied"},
+        {"a relative path", "sub/report.csv", "permission_denied"},
+        {"a missing download", downloads + "/gone.csv", "service_failed"},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject reply = invoke("opener.reveal_item_in_dir", {{"path", c.path}});
+        EXPECT_EQ(reply.value("ok").toBool(), !*c.code) << c.name;
+        EXPECT_EQ(reply.value("code").toString(), c.code) << c.name;
+    }
+    // Both refusals read the same, so the answer is no oracle for what exists.
+    EXPECT_EQ(invoke("opener.reveal_item_in_dir", {{"path", "/etc/passwd"}}).value("message"),
+              invoke("opener.reveal_item_in_dir", {{"path", "/no/such/place"}}).value("message"));
+    EXPECT_EQ(opened(), QStringList{QUrl::fromLocalFile(downloads + "/sub").toString()});
 }
 
 TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRunningIt)
