@@ -23,9 +23,9 @@ inline const QSize kWindowMinimumSize{960, 640};
 // The named web profile; only a named profile keeps origin storage across restarts.
 inline constexpr const char* kProfileName = "zentia";
 
-// Services the UI may reach, in the order they are registered.
-inline constexpr const char* kServiceOrder[] = {"single-instance", "update", "process", "opener", "deep-link"};
-
-inline QString appOrigin() { return QString::fromLatin1(kAppScheme) + QStringLiteral("://") + QLatin1String(kAppHost); }
+inline QString appOrigin()
+{
+    return QString::fromLatin1(kAppScheme) + QStringLiteral("://") + QLatin1String(kAppHost);
+}
 
 } // namespace appconfig

@@ -1,7 +1,5 @@
 #include "AppContext.h"
 
-#include "AppConfig.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,8 +29,6 @@ AppContext buildAppContext(const AssetTable& assets)
     if (!assets.find("/index.html"))
         throw std::runtime_error("the embedded asset table holds no /index.html");
     return AppContext{
-        QString::fromLatin1(appconfig::kProductName),
-        QString::fromLatin1(appconfig::kVersion),
         &assets,
         defaultWindowIcon(),
     };

@@ -7,8 +7,6 @@
 
 // Everything the window needs that is fixed at build time, gathered once at start-up.
 struct AppContext {
-    QString productName;
-    QString version;
     const AssetTable* assets = nullptr;
     QImage windowIcon; // 32x32 RGBA
 };

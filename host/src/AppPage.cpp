@@ -2,10 +2,10 @@
 
 #include "Opener.h"
 #include "UrlRules.h"
+#include "WindowLabel.h"
 
 #include <QLoggingCategory>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcPage, "zentia.page", QtInfoMsg)
 
@@ -52,16 +52,10 @@ void AppPage::openExternally(const QUrl& url)
         qCWarning(lcPage).noquote() << result.message;
 }
 
-QString AppPage::windowLabel() const
-{
-    QWebEngineView* view = QWebEngineView::forPage(this);
-    return view && view->window() ? view->window()->objectName() : QString();
-}
-
 void AppPage::onPermission(const QUrl& origin, Feature feature)
 {
     const PagePermission kind = feature == MediaVideoCapture ? PagePermission::VideoCapture : PagePermission::Other;
-    const bool grant = grantPagePermission(windowLabel(), origin, m_appOrigin, kind);
+    const bool grant = grantPagePermission(windowLabel(this), origin, m_appOrigin, kind);
     if (!grant)
         qCInfo(lcPage) << "denied permission" << feature << "to" << originOf(origin);
     setFeaturePermission(origin, feature, grant ? PermissionGrantedByUser : PermissionDeniedByUser);

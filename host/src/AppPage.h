@@ -20,7 +20,6 @@ protected:
 private:
     void openExternally(const QUrl& url);
     void onPermission(const QUrl& origin, Feature feature);
-    QString windowLabel() const;
 
     QString m_appOrigin;
     Opener& m_opener;

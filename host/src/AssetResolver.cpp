@@ -54,7 +54,7 @@ std::string_view bySignature(std::string_view d)
         return "image/webp";
     if (startsWith(d, "%PDF-"sv))
         return "application/pdf";
-    if (startsWith(d, "\x00" "asm"sv))
+    if (startsWith(d, "\0asm"sv))
         return "application/wasm";
     if (startsWith(d, "\x1a\x45\xdf\xa3"sv))
         return "video/webm";
@@ -76,28 +76,17 @@ std::string_view bySignature(std::string_view d)
 std::string_view byExtension(std::string_view path)
 {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> types{{
-        {"css", "text/css"},
-        {"html", "text/html"},
-        {"htm", "text/html"},
-        {"ico", "image/vnd.microsoft.icon"},
-        {"js", "text/javascript"},
-        {"mjs", "text/javascript"},
-        {"json", "application/json"},
-        {"map", "application/json"},
-        {"svg", "image/svg+xml"},
-        {"txt", "text/plain"},
-        {"png", "image/png"},
-        {"jpg", "image/jpeg"},
-        {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"},
-        {"webp", "image/webp"},
-        {"ttf", "font/ttf"},
-        {"otf", "font/otf"},
-        {"woff", "font/woff"},
-        {"woff2", "font/woff2"},
-        {"mp4", "video/mp4"},
-        {"webm", "video/webm"},
-        {"wasm", "application/wasm"},
+        {"css", "text/css"},          {"html", "text/html"},
+        {"htm", "text/html"},         {"ico", "image/vnd.microsoft.icon"},
+        {"js", "text/javascript"},    {"mjs", "text/javascript"},
+        {"json", "application/json"}, {"map", "application/json"},
+        {"svg", "image/svg+xml"},     {"txt", "text/plain"},
+        {"png", "image/png"},         {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},       {"gif", "image/gif"},
+        {"webp", "image/webp"},       {"ttf", "font/ttf"},
+        {"otf", "font/otf"},          {"woff", "font/woff"},
+        {"woff2", "font/woff2"},      {"mp4", "video/mp4"},
+        {"webm", "video/webm"},       {"wasm", "application/wasm"},
     }};
     const auto slash = path.rfind('/');
     const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -7,9 +7,9 @@
 // One file of the UI build, Brotli-compressed. The generated asset table holds these sorted
 // by path, so lookups are a binary search over compiled-in data.
 struct AssetEntry {
-    std::string_view path;       // absolute, starting with "/"
-    std::string_view brotli;     // one Brotli stream
-    std::size_t originalSize;    // decompressed size, checked when decoding
+    std::string_view path;    // absolute, starting with "/"
+    std::string_view brotli;  // one Brotli stream
+    std::size_t originalSize; // decompressed size, checked when decoding
 };
 
 struct AssetTable {

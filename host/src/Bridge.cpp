@@ -1,5 +1,7 @@
 #include "Bridge.h"
 
+#include "WindowLabel.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +12,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcBridgeHost, "zentia.bridge.host", QtInfoMsg)
 
@@ -56,11 +57,13 @@ QString composeBridgeScript(const QString& qwebchannelJs, const QString& bridgeJ
 {
     return QStringLiteral("(function () {\n"
                           "var module = undefined, exports = undefined;\n")
-           + qwebchannelJs + QStringLiteral("\n;\n") + bridgeJs
-           + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4}, QWebChannel);\n"
-                            "})();\n")
-                 .arg(jsString(token), jsString(appOrigin), jsString(QLatin1String(Bridge::kGlobalName)),
-                      jsString(QLatin1String(Bridge::kObjectName)));
+        + qwebchannelJs + QStringLiteral("\n;\n") + bridgeJs
+        + QStringLiteral("\n;zentiaInstallBridge(window, {token: %1, appOrigin: %2, globalName: %3, objectName: %4, "
+                         "invokeTimeoutMs: %5, maxMessage: %6}, QWebChannel);\n"
+                         "})();\n")
+              .arg(jsString(token), jsString(appOrigin), jsString(QLatin1String(Bridge::kGlobalName)),
+                   jsString(QLatin1String(Bridge::kObjectName)), QString::number(Bridge::kInvokeTimeoutMs),
+                   QString::number(BridgeDispatcher::kMaxMessage));
 }
 
 Bridge::Bridge(QWebEnginePage* page, QString appOrigin, BridgeServices services, QObject* parent)
@@ -90,20 +93,15 @@ void Bridge::emitEvent(const QString& event, const QJsonValue& payload)
     m_dispatcher.emitEvent(event, payload);
 }
 
-QString Bridge::windowLabel() const
-{
-    QWebEngineView* view = QWebEngineView::forPage(m_page);
-    return view && view->window() ? view->window()->objectName() : QString();
-}
-
 void Bridge::onPost(const QString& token, const QString& message)
 {
     // Only the main frame reaches the channel at all; the token also shuts out any script
     // that got hold of the transport without being our injected bridge.
     const QByteArray given = token.toLatin1();
     if (given.size() != m_token.size() || !std::equal(given.begin(), given.end(), m_token.begin())) {
-        qCWarning(lcBridgeHost) << "refused a bridge message without the page token from" << m_page->url().toString(QUrl::RemoveQuery);
+        qCWarning(lcBridgeHost) << "refused a bridge message without the page token from"
+                                << m_page->url().toString(QUrl::RemoveQuery);
         return;
     }
-    m_dispatcher.handle(InvokeOrigin{windowLabel(), m_page->url()}, message);
+    m_dispatcher.handle(InvokeOrigin{windowLabel(m_page), m_page->url()}, message);
 }

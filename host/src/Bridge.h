@@ -36,10 +36,12 @@ public:
 
     static constexpr const char* kGlobalName = "__ZENTIA_BRIDGE__";
     static constexpr const char* kObjectName = "zentiaBridge";
+    // How long the page waits for a reply before the invoke fails; generous, because an
+    // update download answers only when it is done.
+    static constexpr int kInvokeTimeoutMs = 10 * 60 * 1000;
 
 private:
     void onPost(const QString& token, const QString& message);
-    QString windowLabel() const;
 
     QWebEnginePage* m_page;
     QByteArray m_token;

@@ -1,56 +1,60 @@
 #include "BridgeCommands.h"
 
 #include "AppConfig.h"
+#include "BridgeHandlers.h"
 #include "UrlRules.h"
 
 #include <array>
 
 namespace {
 
-struct Command {
-    const char* name;
-    bool granted;
-};
+namespace h = bridgehandlers;
 
-// Every operation the services offer. The clients carry the ungranted ones too, so the Host
-// knows them and answers with a permission error rather than "unknown".
+// Every operation the UI's clients call. The permission check and the dispatcher both read
+// these rows, so a command cannot be granted without being runnable, or the reverse.
 constexpr std::array kCommands{
-    Command{"update.check", true},
-    Command{"update.download", true},
-    Command{"update.install", true},
-    Command{"update.download_and_install", true},
-    Command{"process.exit", true},
-    Command{"process.restart", true},
-    Command{"opener.open_url", true},
-    Command{"opener.reveal_item_in_dir", true},
-    Command{"opener.open_path", false},
-    Command{"deep_link.get_current", true},
-    Command{"deep_link.register", false},
-    Command{"deep_link.unregister", false},
-    Command{"deep_link.is_registered", false},
-    Command{"event.listen", true},
-    Command{"event.unlisten", true},
-    Command{"event.emit", true},
-    Command{"event.emit_to", true},
-    Command{"resources.close", true},
+    BridgeCommand{"update.check", true, h::checkUpdate},
+    BridgeCommand{"update.download", true, h::runPendingUpdate},
+    BridgeCommand{"update.install", true, h::runPendingUpdate},
+    BridgeCommand{"update.download_and_install", true, h::runPendingUpdate},
+    BridgeCommand{"process.exit", true, h::exit},
+    BridgeCommand{"process.restart", true, h::restart},
+    BridgeCommand{"opener.open_url", true, h::openUrl},
+    BridgeCommand{"opener.reveal_item_in_dir", true, h::revealItemInDir},
+    BridgeCommand{"opener.open_path", false, nullptr},
+    BridgeCommand{"deep_link.get_current", true, h::currentDeepLinks},
+    BridgeCommand{"deep_link.register", false, nullptr},
+    BridgeCommand{"deep_link.unregister", false, nullptr},
+    BridgeCommand{"deep_link.is_registered", false, nullptr},
+    BridgeCommand{"event.listen", true, h::listen},
+    BridgeCommand{"event.unlisten", true, h::unlisten},
+    BridgeCommand{"event.emit", true, h::emitToAll},
+    BridgeCommand{"event.emit_to", true, h::emitToTarget},
+    BridgeCommand{"resources.close", true, h::closeResource},
 };
 
-const Command* find(const QString& name)
+constexpr bool everyGrantedRowRuns()
 {
-    for (const Command& c : kCommands)
-        if (name == QLatin1String(c.name))
-            return &c;
-    return nullptr;
+    for (const BridgeCommand& c : kCommands)
+        if (c.granted != (c.run != nullptr))
+            return false;
+    return true;
 }
+static_assert(everyGrantedRowRuns(), "a granted command needs a handler, an ungranted one must have none");
 
 } // namespace
 
-bool isKnownCommand(const QString& command) { return find(command) != nullptr; }
-
-bool isGrantedCommand(const QString& command)
+std::span<const BridgeCommand> bridgeCommands()
 {
-    const Command* c = find(command);
-    return c && c->granted;
+    return kCommands;
+}
+
+const BridgeCommand* findBridgeCommand(const QString& name)
+{
+    for (const BridgeCommand& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
 }
 
 InvokeVerdict decideInvoke(const InvokeOrigin& origin, const QString& appOrigin, const QString& command)
@@ -59,7 +63,7 @@ InvokeVerdict decideInvoke(const InvokeOrigin& origin, const QString& appOrigin,
         return InvokeVerdict::NotMainWindow;
     if (appOrigin.isEmpty() || originOf(origin.pageUrl) != appOrigin)
         return InvokeVerdict::ForeignPage;
-    const Command* c = find(command);
+    const BridgeCommand* c = findBridgeCommand(command);
     if (!c)
         return InvokeVerdict::UnknownCommand;
     return c->granted ? InvokeVerdict::Allowed : InvokeVerdict::NotGranted;

@@ -1,7 +1,55 @@
 #pragma once
 
+#include "BridgeResult.h"
+#include "EventHub.h"
+
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <span>
+
+class DeepLinks;
+class Opener;
+
+// The native services as the bridge reaches them.
+struct BridgeServices {
+    Opener* opener = nullptr;
+    DeepLinks* deepLinks = nullptr;
+    std::function<void(int)> exit;
+    std::function<void()> restart;
+};
+
+// An object the Host keeps for the page under a numeric id until the page closes it.
+struct BridgeResource {
+    std::shared_ptr<void> object;
+    QString kind;
+};
+
+// What a command's handler reaches: the services, and what the current page document holds.
+struct CommandContext {
+    const BridgeServices& services;
+    EventHub& events;
+    QHash<int, BridgeResource>& resources;
+    std::function<void(const QString& event, const QJsonValue& payload, const QString& target)> emitEvent;
+};
+
+using CommandHandler = BridgeResult (*)(CommandContext& context, const QJsonObject& args);
+
+// One row per operation the UI's clients call. The clients carry the ungranted ones too, so
+// the Host knows them and answers with a permission error rather than "unknown"; those rows
+// have no handler because nothing ever runs them.
+struct BridgeCommand {
+    const char* name;
+    bool granted;
+    CommandHandler run;
+};
+
+std::span<const BridgeCommand> bridgeCommands();
+const BridgeCommand* findBridgeCommand(const QString& name);
 
 // Who is asking: the window the page lives in and the page's main-frame URL at the time.
 struct InvokeOrigin {
@@ -21,9 +69,5 @@ enum class InvokeVerdict {
 // operations. Window and page are checked first so that a foreign page learns nothing about
 // which commands exist.
 InvokeVerdict decideInvoke(const InvokeOrigin& origin, const QString& appOrigin, const QString& command);
-
-// Whether a command exists at all, and whether it is inside the permission set.
-bool isKnownCommand(const QString& command);
-bool isGrantedCommand(const QString& command);
 
 QString verdictMessage(InvokeVerdict verdict, const QString& command);

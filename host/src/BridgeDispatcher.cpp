@@ -1,21 +1,17 @@
 #include "BridgeDispatcher.h"
 
-#include "DeepLinks.h"
-#include "Opener.h"
+#include "BridgeArgs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcBridge, "zentia.bridge", QtInfoMsg)
-// Listener bookkeeping, off by default: QT_LOGGING_RULES="zentia.bridge.events.debug=true".
-Q_LOGGING_CATEGORY(lcEvents, "zentia.bridge.events", QtWarningMsg)
 
 namespace {
-
-constexpr qsizetype kMaxMessage = 4 << 20;
 
 bool isDocumentId(const QJsonValue& v)
 {
@@ -23,28 +19,26 @@ bool isDocumentId(const QJsonValue& v)
     return v.isString() && !s.isEmpty() && s.size() <= 64;
 }
 
-std::optional<int> intArg(const QJsonObject& args, const char* name)
-{
-    const QJsonValue v = args.value(QLatin1String(name));
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<int>(d)))
-        return std::nullopt;
-    return static_cast<int>(d);
-}
+struct Addressee {
+    QString doc;
+    int id;
+};
 
-std::optional<QString> stringArg(const QJsonObject& args, const char* name)
+// Whom to answer when a message cannot be taken as it is. The page writes "doc", "kind" and
+// "id" first, so they can be read from the head of an oversized or cut-off message without
+// parsing the rest.
+std::optional<Addressee> addresseeOf(const QString& message)
 {
-    const QJsonValue v = args.value(QLatin1String(name));
-    if (!v.isString())
+    static const QRegularExpression head(QStringLiteral(
+        R"re(^\s*\{\s*"doc"\s*:\s*"([^"\\]{1,64})"\s*,\s*"kind"\s*:\s*"[a-z]*"\s*,\s*"id"\s*:\s*([0-9]{1,10})[,}\s])re"));
+    const QRegularExpressionMatch m = head.match(QStringView(message).left(256));
+    if (!m.hasMatch())
         return std::nullopt;
-    return v.toString();
-}
-
-BridgeResult missing(const char* name)
-{
-    return BridgeResult::failure(bridgeerror::kInvalidArgs, QStringLiteral("missing or invalid argument %1").arg(QLatin1String(name)));
+    bool ok = false;
+    const int id = m.captured(2).toInt(&ok);
+    if (!ok || id < 1)
+        return std::nullopt;
+    return Addressee{m.captured(1), id};
 }
 
 } // namespace
@@ -58,15 +52,25 @@ BridgeDispatcher::BridgeDispatcher(QString appOrigin, BridgeServices services, S
 
 void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message)
 {
+    const auto refuseMessage = [&](const QString& why) {
+        const auto to = addresseeOf(message);
+        qCWarning(lcBridge).noquote() << (to ? "refused" : "dropped") << why;
+        if (to)
+            reply(to->id, BridgeResult::failure(bridgeerror::kInvalidMessage, why), to->doc);
+    };
     if (message.size() > kMaxMessage) {
-        qCWarning(lcBridge) << "dropped an oversized bridge message";
+        refuseMessage(QStringLiteral("a bridge message larger than %1 characters").arg(kMaxMessage));
         return;
     }
     const QJsonObject msg = QJsonDocument::fromJson(message.toUtf8()).object();
     const auto id = intArg(msg, "id");
-    if (!isDocumentId(msg.value(QLatin1String("doc"))) || msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke")
-        || !id) {
-        qCWarning(lcBridge) << "dropped a malformed bridge message";
+    if (!isDocumentId(msg.value(QLatin1String("doc"))) || !id || *id < 1) {
+        refuseMessage(QStringLiteral("a malformed bridge message"));
+        return;
+    }
+    if (msg.value(QLatin1String("kind")).toString() != QLatin1String("invoke")
+        || !msg.value(QLatin1String("cmd")).isString()) {
+        refuseMessage(QStringLiteral("a bridge message that is not an invoke"));
         return;
     }
     const QString doc = msg.value(QLatin1String("doc")).toString();
@@ -81,9 +85,10 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
     if (verdict != InvokeVerdict::Allowed) {
         const QString text = verdictMessage(verdict, command);
         qCWarning(lcBridge).noquote() << "refused:" << text << "from" << origin.pageUrl.toString(QUrl::RemoveQuery);
-        reply(*id, BridgeResult::failure(verdict == InvokeVerdict::UnknownCommand ? bridgeerror::kUnknownCommand
-                                                                                  : bridgeerror::kPermissionDenied,
-                                         text));
+        reply(*id,
+              BridgeResult::failure(verdict == InvokeVerdict::UnknownCommand ? bridgeerror::kUnknownCommand
+                                                                             : bridgeerror::kPermissionDenied,
+                                    text));
         return;
     }
     const QJsonValue args = msg.value(QLatin1String("args"));
@@ -99,96 +104,13 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
 
 BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& args)
 {
-    if (command == QLatin1String("opener.open_url")) {
-        const auto url = stringArg(args, "url");
-        if (!url)
-            return missing("url");
-        const QJsonValue with = args.value(QLatin1String("with"));
-        if (!with.isUndefined() && !with.isNull())
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("opening with a chosen application is not supported"));
-        return m_services.opener->openUrl(*url);
-    }
-    if (command == QLatin1String("opener.reveal_item_in_dir")) {
-        const auto path = stringArg(args, "path");
-        return path ? m_services.opener->revealItem(*path) : missing("path");
-    }
-    if (command == QLatin1String("deep_link.get_current")) {
-        const QStringList& current = m_services.deepLinks->current();
-        return BridgeResult::success(current.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(current)));
-    }
-    if (command == QLatin1String("event.listen")) {
-        const auto event = stringArg(args, "event");
-        const auto handler = intArg(args, "handler");
-        const QString target = args.value(QLatin1String("target")).toString(QStringLiteral("any"));
-        if (!event || !EventHub::isValidEventName(*event))
-            return missing("event");
-        if (!handler)
-            return missing("handler");
-        const int id = m_events.listen(*event, target, *handler);
-        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
-        return BridgeResult::success(id);
-    }
-    if (command == QLatin1String("event.unlisten")) {
-        const auto event = stringArg(args, "event");
-        const auto eventId = intArg(args, "eventId");
-        if (!event)
-            return missing("event");
-        if (!eventId)
-            return missing("eventId");
-        m_events.unlisten(*event, *eventId);
-        qCDebug(lcEvents).noquote() << "listeners of" << *event << m_events.listenersFor(*event).size();
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("event.emit") || command == QLatin1String("event.emit_to")) {
-        const auto event = stringArg(args, "event");
-        if (!event || !EventHub::isValidEventName(*event))
-            return missing("event");
-        QString target;
-        if (command == QLatin1String("event.emit_to")) {
-            const auto t = stringArg(args, "target");
-            if (!t || t->isEmpty())
-                return missing("target");
-            target = *t;
-        }
-        emitEvent(*event, args.value(QLatin1String("payload")), target);
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("resources.close")) {
-        const auto rid = intArg(args, "rid");
-        if (!rid)
-            return missing("rid");
-        if (!m_resources.remove(*rid))
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("no resource with id %1").arg(*rid));
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("update.check")) {
-        const QJsonValue headers = args.value(QLatin1String("headers"));
-        if (!headers.isUndefined() && !headers.isNull() && !headers.isArray())
-            return missing("headers");
-        // No update source is configured yet: there is never an update to offer.
-        return BridgeResult::success();
-    }
-    if (command.startsWith(QLatin1String("update."))) {
-        const auto rid = intArg(args, "rid");
-        if (!rid)
-            return missing("rid");
-        const auto it = m_resources.constFind(*rid);
-        if (it == m_resources.constEnd() || it->kind != QLatin1String("update"))
-            return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("no pending update with id %1").arg(*rid));
-        return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("installing updates is not available in this build"));
-    }
-    if (command == QLatin1String("process.exit")) {
-        const auto code = intArg(args, "code");
-        if (!code)
-            return missing("code");
-        m_services.exit(*code);
-        return BridgeResult::success();
-    }
-    if (command == QLatin1String("process.restart")) {
-        m_services.restart();
-        return BridgeResult::success();
-    }
-    return BridgeResult::failure(bridgeerror::kUnknownCommand, QStringLiteral("unknown command %1").arg(command));
+    // decideInvoke() allowed it, so the row exists and is granted, and granted rows have a handler.
+    const BridgeCommand* row = findBridgeCommand(command);
+    CommandContext context{m_services, m_events, m_resources,
+                           [this](const QString& event, const QJsonValue& payload, const QString& target) {
+                               emitEvent(event, payload, target);
+                           }};
+    return row->run(context, args);
 }
 
 int BridgeDispatcher::addResource(std::shared_ptr<void> resource, QString kind)
@@ -204,25 +126,29 @@ void BridgeDispatcher::emitEvent(const QString& event, const QJsonValue& payload
         post(QJsonObject{
             {QStringLiteral("kind"), QStringLiteral("callback")},
             {QStringLiteral("callback"), l.callback},
-            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("event"), event}, {QStringLiteral("id"), l.id}, {QStringLiteral("payload"), payload}}},
+            {QStringLiteral("payload"),
+             QJsonObject{
+                 {QStringLiteral("event"), event}, {QStringLiteral("id"), l.id}, {QStringLiteral("payload"), payload}}},
         });
     }
 }
 
-void BridgeDispatcher::reply(int id, const BridgeResult& result)
+void BridgeDispatcher::reply(int id, const BridgeResult& result, const QString& doc)
 {
-    QJsonObject msg{{QStringLiteral("kind"), QStringLiteral("reply")}, {QStringLiteral("id"), id}, {QStringLiteral("ok"), result.ok}};
+    QJsonObject msg{{QStringLiteral("kind"), QStringLiteral("reply")},
+                    {QStringLiteral("id"), id},
+                    {QStringLiteral("ok"), result.ok}};
     if (result.ok) {
         msg.insert(QStringLiteral("data"), result.data);
     } else {
         msg.insert(QStringLiteral("code"), result.code);
         msg.insert(QStringLiteral("message"), result.message);
     }
-    post(std::move(msg));
+    post(std::move(msg), doc);
 }
 
-void BridgeDispatcher::post(QJsonObject message)
+void BridgeDispatcher::post(QJsonObject message, const QString& doc)
 {
-    message.insert(QStringLiteral("doc"), m_doc);
+    message.insert(QStringLiteral("doc"), doc);
     m_send(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }

@@ -11,19 +11,8 @@
 #include <functional>
 #include <memory>
 
-class DeepLinks;
-class Opener;
-
-// The native services as the bridge reaches them.
-struct BridgeServices {
-    Opener* opener = nullptr;
-    DeepLinks* deepLinks = nullptr;
-    std::function<void(int)> exit;
-    std::function<void()> restart;
-};
-
 // The Host's half of the bridge, without the web engine: takes the page's messages, checks
-// each invoke against the permission set, runs the operation and answers through `send`.
+// each invoke against the permission set, runs the command's handler and answers through `send`.
 //
 // Page to Host:  {"doc", "kind":"invoke", "id", "cmd", "args"}
 // Host to page:  {"doc", "kind":"reply", "id", "ok":true, "data"}
@@ -43,26 +32,24 @@ public:
     void emitEvent(const QString& event, const QJsonValue& payload, const QString& target = {});
 
     qsizetype listenerCount() const { return m_events.size(); }
-    qsizetype resourceCount() const { return m_resources.size(); }
     int addResource(std::shared_ptr<void> resource, QString kind);
 
     static constexpr const char* kNewDeepLinkEvent = "deep-link://new-url";
+    // Larger messages are refused unread; the page checks the same limit before sending.
+    static constexpr qsizetype kMaxMessage = 4 << 20;
 
 private:
     BridgeResult run(const QString& command, const QJsonObject& args);
-    void reply(int id, const BridgeResult& result);
-    void post(QJsonObject message);
-
-    struct Resource {
-        std::shared_ptr<void> object;
-        QString kind;
-    };
+    void reply(int id, const BridgeResult& result, const QString& doc);
+    void reply(int id, const BridgeResult& result) { reply(id, result, m_doc); }
+    void post(QJsonObject message, const QString& doc);
+    void post(QJsonObject message) { post(std::move(message), m_doc); }
 
     QString m_appOrigin;
     BridgeServices m_services;
     Send m_send;
     QString m_doc;
     EventHub m_events;
-    QHash<int, Resource> m_resources;
+    QHash<int, BridgeResource> m_resources;
     int m_nextRid = 1;
 };

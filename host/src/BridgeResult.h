@@ -22,4 +22,5 @@ inline const QString kPermissionDenied = QStringLiteral("permission_denied");
 inline const QString kUnknownCommand = QStringLiteral("unknown_command");
 inline const QString kInvalidArgs = QStringLiteral("invalid_args");
 inline const QString kServiceFailed = QStringLiteral("service_failed");
+inline const QString kInvalidMessage = QStringLiteral("invalid_message");
 } // namespace bridgeerror

@@ -11,9 +11,9 @@ std::string compress(std::string_view input, int quality)
     if (out.empty())
         out.resize(input.size() + 1024); // MaxCompressedSize gives 0 when the input is huge
     std::size_t outSize = out.size();
-    const bool ok = BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                          input.size(), reinterpret_cast<const uint8_t*>(input.data()),
-                                          &outSize, reinterpret_cast<uint8_t*>(out.data()));
+    const bool ok = BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+                                          reinterpret_cast<const uint8_t*>(input.data()), &outSize,
+                                          reinterpret_cast<uint8_t*>(out.data()));
     if (!ok)
         return {};
     out.resize(outSize);

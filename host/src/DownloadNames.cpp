@@ -16,7 +16,7 @@ bool isUnwanted(QChar c)
 {
     const auto cat = c.category();
     return cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Other_NotAssigned
-           || c == QChar(0xFFFD);
+        || c == QChar(0xFFFD);
 }
 
 // Where the extension starts (its dot), or -1. "archive.tar.gz" keeps ".tar.gz" together.
@@ -92,8 +92,9 @@ QString safeDownloadName(const QString& suggested)
     if (clean.toUtf8().size() > kMaxNameBytes) {
         const qsizetype ext = extensionStart(clean);
         const QString extension = ext > 0 ? clean.mid(ext) : QString();
-        clean = trimEdges(cutToBytes(clean.left(ext > 0 ? ext : clean.size()), kMaxNameBytes - extension.toUtf8().size()))
-                + extension;
+        clean
+            = trimEdges(cutToBytes(clean.left(ext > 0 ? ext : clean.size()), kMaxNameBytes - extension.toUtf8().size()))
+            + extension;
         clean = trimEdges(clean);
     }
     if (clean.isEmpty() || clean.startsWith(QLatin1Char('.')))

@@ -38,7 +38,8 @@ void Downloads::onRequested(QWebEngineDownloadRequest* download)
         download->cancel();
         return;
     }
-    const QString suggested = download->suggestedFileName().isEmpty() ? download->downloadFileName() : download->suggestedFileName();
+    const QString suggested
+        = download->suggestedFileName().isEmpty() ? download->downloadFileName() : download->suggestedFileName();
     const auto name = claimDownloadFile(dir, safeDownloadName(suggested));
     if (!name) {
         qCWarning(lcDownloads) << "no free file name for the download in" << dir;

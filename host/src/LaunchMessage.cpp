@@ -11,13 +11,12 @@ QString socketNameFor(const QString& applicationId)
     return name;
 }
 
-QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir,
-                      unsigned userId)
+QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir, unsigned userId)
 {
     if (!runtimeDir.isEmpty())
         return runtimeDir + QLatin1Char('/') + socketName + QStringLiteral(".sock");
     return tempDir + QLatin1Char('/') + socketName + QLatin1Char('_') + QString::number(userId)
-           + QStringLiteral(".sock");
+        + QStringLiteral(".sock");
 }
 
 QByteArray encodeLaunch(const Launch& launch)

@@ -17,8 +17,7 @@ QString socketNameFor(const QString& applicationId);
 
 // Where the socket lives: the per-user runtime folder when there is one, otherwise the
 // temporary folder with the user id in the name so that two users never share a socket.
-QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir,
-                      unsigned userId);
+QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir, unsigned userId);
 
 constexpr qsizetype kMaxLaunchMessage = 1 << 20;
 

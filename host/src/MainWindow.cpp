@@ -4,6 +4,7 @@
 #include "AppPage.h"
 #include "Bridge.h"
 #include "UrlRules.h"
+#include "WindowLabel.h"
 
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -13,7 +14,7 @@ MainWindow::MainWindow(QWebEngineProfile* profile, const QUrl& start, Opener& op
     : QWidget(parent)
     , m_view(new QWebEngineView(this))
 {
-    setObjectName(QString::fromLatin1(appconfig::kWindowLabel));
+    setWindowLabel(this, appconfig::kWindowLabel);
     setWindowTitle(QString::fromLatin1(appconfig::kWindowTitle));
     setMinimumSize(appconfig::kWindowMinimumSize);
     resize(appconfig::kWindowSize);

@@ -9,13 +9,15 @@
 // so journeys can check what would have been opened.
 class Opener {
 public:
-    explicit Opener(QString recordFile = {});
+    explicit Opener(QString downloadFolder, QString recordFile = {});
 
     BridgeResult openUrl(const QString& url);
-    // Opens the folder that holds an existing local item; the item itself is never opened.
+    // Opens the folder that holds an existing item of the download folder; the item itself is
+    // never opened, and nothing outside that folder is revealed.
     BridgeResult revealItem(const QString& path);
 
 private:
     BridgeResult launch(const QUrl& url);
+    QString m_downloadFolder;
     QString m_recordFile;
 };

@@ -35,8 +35,8 @@ StackThreadResult runOnStackThread(const char* name, std::size_t stackBytes, con
         return {StackThreadResult::Status::CannotSpawn, {}};
     Job state{&job, name};
     pthread_t thread;
-    const bool spawned = pthread_attr_setstacksize(&attr, stackBytes) == 0
-                         && pthread_create(&thread, &attr, trampoline, &state) == 0;
+    const bool spawned
+        = pthread_attr_setstacksize(&attr, stackBytes) == 0 && pthread_create(&thread, &attr, trampoline, &state) == 0;
     pthread_attr_destroy(&attr);
     if (!spawned)
         return {StackThreadResult::Status::CannotSpawn, {}};

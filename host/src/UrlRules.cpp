@@ -2,6 +2,9 @@
 
 #include "AppConfig.h"
 
+#include <QStringList>
+#include <QUrlQuery>
+
 QString originOf(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
@@ -24,6 +27,24 @@ bool isOpenableUrl(const QUrl& url)
     return false;
 }
 
+QUrl urlToOpen(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.hasQuery())
+        return url;
+    static const QStringList kKept{"to", "cc", "bcc", "subject", "body"};
+    QUrlQuery kept;
+    const QUrlQuery query(url);
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
+        if (kKept.contains(key, Qt::CaseInsensitive))
+            kept.addQueryItem(key, value);
+    QUrl result = url;
+    if (kept.isEmpty())
+        result.setQuery(QString());
+    else
+        result.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return result;
+}
+
 MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString& appOrigin)
 {
     if (!appOrigin.isEmpty() && originOf(target) == appOrigin)
@@ -35,5 +56,5 @@ bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin,
                          PagePermission permission)
 {
     return permission == PagePermission::VideoCapture && windowLabel == QLatin1String(appconfig::kWindowLabel)
-           && !appOrigin.isEmpty() && originOf(securityOrigin) == appOrigin;
+        && !appOrigin.isEmpty() && originOf(securityOrigin) == appOrigin;
 }

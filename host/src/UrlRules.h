@@ -11,6 +11,10 @@ QString originOf(const QUrl& url);
 // mail, phone and SMS links. Local paths and every other scheme are refused.
 bool isOpenableUrl(const QUrl& url);
 
+// The URL as it goes to the system: a mail link keeps only its addresses, subject and body,
+// so it cannot ask the mail program to attach local files; other URLs are unchanged.
+QUrl urlToOpen(const QUrl& url);
+
 // What happens when the main frame is about to load a URL.
 enum class MainFrameNavigation {
     Stay,           // the app's own origin: load it

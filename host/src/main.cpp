@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QJsonArray>
 #include <QPixmap>
@@ -30,6 +31,34 @@ namespace {
 
 constexpr int kExitFatal = 101;
 constexpr std::size_t kContextStack = 8u << 20;
+
+int fatalStart(const QString& reason)
+{
+    std::fprintf(stderr, "zentia: running the application failed: %s\n", qPrintable(reason));
+    return kExitFatal;
+}
+
+QtMessageHandler g_defaultMessages = nullptr;
+
+// While the application and its window are being built, Qt's fatal messages (no platform
+// plugin, no display) end the start with the fatal exit status instead of an abort.
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        fatalStart(message);
+        std::fflush(stderr);
+        std::_Exit(kExitFatal);
+    }
+    if (g_defaultMessages)
+        g_defaultMessages(type, context, message);
+}
+
+// A named profile whose storage folder cannot be made would keep nothing across restarts.
+bool ensureStorage(const QWebEngineProfile& profile)
+{
+    const QString path = profile.persistentStoragePath();
+    return !path.isEmpty() && QDir().mkpath(path) && QFileInfo(path).isWritable();
+}
 
 // Only test builds open the web engine's DevTools port (to 127.0.0.1), so end-to-end tests can
 // drive the real app; every other build closes it even when the environment asks for it.
@@ -89,6 +118,7 @@ int main(int argc, char** argv)
     if (probe == SingleInstance::Probe::AnotherRunning)
         return 0;
 
+    g_defaultMessages = qInstallMessageHandler(startupMessages);
     AppSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -99,8 +129,8 @@ int main(int argc, char** argv)
         singleInstance.listen();
 
     std::optional<AppContext> context;
-    const StackThreadResult built = runOnStackThread("zentia-context", kContextStack,
-                                                     [&] { context = buildAppContext(embeddedAssets()); });
+    const StackThreadResult built
+        = runOnStackThread("zentia-context", kContextStack, [&] { context = buildAppContext(embeddedAssets()); });
     if (built.status == StackThreadResult::Status::CannotSpawn) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
         return kExitFatal;
@@ -113,6 +143,11 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context->windowIcon)));
 
     auto* profile = new QWebEngineProfile(QString::fromLatin1(appconfig::kProfileName));
+    if (!ensureStorage(*profile)) {
+        const QString path = profile->persistentStoragePath();
+        delete profile;
+        return fatalStart(QStringLiteral("cannot create the web profile's storage folder %1").arg(path));
+    }
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
@@ -120,12 +155,16 @@ int main(int argc, char** argv)
     // (a placeholder inside the bridge for now), process, URL opener, deep links.
     bool restartRequested = false;
     BridgeServices services;
-    services.exit = [](int code) { QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection); };
+    services.exit = [](int code) {
+        QMetaObject::invokeMethod(
+            qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
     services.restart = [&restartRequested] {
         restartRequested = true;
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
-    Opener opener(openerRecordFile());
+    Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);
     services.deepLinks = &deepLinks;
@@ -137,9 +176,11 @@ int main(int argc, char** argv)
     {
         auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
         QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
-            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent), QJsonArray::fromStringList(urls));
+            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent),
+                                        QJsonArray::fromStringList(urls));
         });
         window->show();
+        qInstallMessageHandler(g_defaultMessages);
         status = QApplication::exec();
     }
     // Deleting the profile after its pages shuts the storage backend down in order, which

@@ -28,7 +28,10 @@ struct ResolveCase {
     bool fellBack;
 };
 
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ResolveTest : public testing::TestWithParam<ResolveCase> {};
 
@@ -43,21 +46,20 @@ TEST_P(ResolveTest, ResolvesToTheExpectedEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveTest,
-    testing::Values(
-        ResolveCase{"root", "/", "/index.html", false},
-        ResolveCase{"empty", "", "/index.html", false},
-        ResolveCase{"exact_script", "/_app/static/js/web/entry-3f2a.js", "/_app/static/js/web/entry-3f2a.js", false},
-        ResolveCase{"html_suffix", "/docs", "/docs.html", false},
-        ResolveCase{"folder_index", "/guide", "/guide/index.html", false},
-        ResolveCase{"client_route", "/events/42/edit", "/index.html", true},
-        ResolveCase{"percent_encoded_space", "/odd%20name.png", "/odd name.png", false},
-        ResolveCase{"invalid_percent_kept", "/%zz", "/index.html", true},
-        ResolveCase{"truncated_percent", "/favicon.ico%", "/index.html", true},
-        ResolveCase{"dot_dot_never_leaves_table", "/../../etc/passwd", "/index.html", true},
-        ResolveCase{"encoded_dot_dot", "/%2e%2e/%2e%2e/etc/passwd", "/index.html", true},
-        ResolveCase{"encoded_slash_is_just_a_key", "/guide%2Findex.html", "/guide/index.html", false},
-        ResolveCase{"nul_byte_does_not_truncate", "/favicon.ico%00.png", "/index.html", true},
-        ResolveCase{"double_slash", "//favicon.ico", "/index.html", true}),
+    testing::Values(ResolveCase{"root", "/", "/index.html", false}, ResolveCase{"empty", "", "/index.html", false},
+                    ResolveCase{"exact_script", "/_app/static/js/web/entry-3f2a.js",
+                                "/_app/static/js/web/entry-3f2a.js", false},
+                    ResolveCase{"html_suffix", "/docs", "/docs.html", false},
+                    ResolveCase{"folder_index", "/guide", "/guide/index.html", false},
+                    ResolveCase{"client_route", "/events/42/edit", "/index.html", true},
+                    ResolveCase{"percent_encoded_space", "/odd%20name.png", "/odd name.png", false},
+                    ResolveCase{"invalid_percent_kept", "/%zz", "/index.html", true},
+                    ResolveCase{"truncated_percent", "/favicon.ico%", "/index.html", true},
+                    ResolveCase{"dot_dot_never_leaves_table", "/../../etc/passwd", "/index.html", true},
+                    ResolveCase{"encoded_dot_dot", "/%2e%2e/%2e%2e/etc/passwd", "/index.html", true},
+                    ResolveCase{"encoded_slash_is_just_a_key", "/guide%2Findex.html", "/guide/index.html", false},
+                    ResolveCase{"nul_byte_does_not_truncate", "/favicon.ico%00.png", "/index.html", true},
+                    ResolveCase{"double_slash", "//favicon.ico", "/index.html", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolveAsset, NoPageMeansNotFound)
@@ -83,7 +85,10 @@ struct TypeCase {
     std::string_view type;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ContentTypeTest : public testing::TestWithParam<TypeCase> {};
 

@@ -2,6 +2,7 @@
 #include "DeepLinks.h"
 #include "Opener.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,9 +19,10 @@ const InvokeOrigin kAppPage{QStringLiteral("main"), QUrl(QStringLiteral("zentia-
 class BridgeDispatcherTest : public testing::Test {
 protected:
     BridgeDispatcherTest()
-        : m_opener(m_dir.filePath("opened.txt"))
+        : m_opener(m_dir.filePath("downloads"), m_dir.filePath("opened.txt"))
         , m_links({"--flag", "zentia://auth/apple?state=start"})
-        , m_dispatcher(kApp, services(), [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
+        , m_dispatcher(kApp, services(),
+                       [this](const QString& m) { m_sent.append(QJsonDocument::fromJson(m.toUtf8()).object()); })
     {
     }
 
@@ -40,8 +42,11 @@ protected:
     {
         m_sent.clear();
         const int id = ++m_nextId;
-        m_dispatcher.handle(origin, QString::fromUtf8(QJsonDocument(QJsonObject{{"doc", doc}, {"kind", "invoke"}, {"id", id}, {"cmd", cmd}, {"args", args}})
-                                                          .toJson(QJsonDocument::Compact)));
+        m_dispatcher.handle(
+            origin,
+            QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"doc", doc}, {"kind", "invoke"}, {"id", id}, {"cmd", cmd}, {"args", args}})
+                    .toJson(QJsonDocument::Compact)));
         for (const QJsonObject& m : m_sent)
             if (m.value("kind") == "reply" && m.value("id").toInt() == id)
                 return m;
@@ -85,6 +90,66 @@ TEST_F(BridgeDispatcherTest, OpensAllowedUrlsAndRefusesLocalOnes)
     EXPECT_EQ(opened(), QStringList{"https://zentia.example/e/1"});
 }
 
+// A mail link must not make the mail program attach local files (or anything else but the
+// message's addresses and text).
+TEST_F(BridgeDispatcherTest, MailLinksKeepOnlyAddressesSubjectAndBody)
+{
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"attach", "mailto:a@b.example?subject=Hi&attach=/etc/passwd", "mailto:a@b.example?subject=Hi"},
+        {"attachment in other case", "mailto:a@b.example?ATTACHMENT=%2Fhome%2Fu%2F.ssh%2Fid_rsa&body=x",
+         "mailto:a@b.example?body=x"},
+        {"every kept field", "mailto:a@b.example?to=c@d.example&cc=e@f.example&bcc=g@h.example&subject=S&body=B",
+         "mailto:a@b.example?to=c@d.example&cc=e@f.example&bcc=g@h.example&subject=S&body=B"},
+        {"only attachments", "mailto:a@b.example?attach=a&attach=b", "mailto:a@b.example"},
+        {"web address untouched", "https://a.example/?attach=x", "https://a.example/?attach=x"},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(invoke("opener.open_url", {{"url", c.url}}).value("ok").toBool()) << c.name;
+        expected << c.opened;
+    }
+    EXPECT_EQ(opened(), expected);
+}
+
+// Revealing tells the page nothing about the disk outside the download folder, not even
+// whether a path exists there.
+TEST_F(BridgeDispatcherTest, RevealsOnlyItemsInTheDownloadFolder)
+{
+    const QString downloads = m_dir.filePath("downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads + "/sub"));
+    QFile(downloads + "/sub/report.csv").open(QIODevice::WriteOnly);
+    QFile::link("/etc/passwd", downloads + "/link-out");
+    struct Case {
+        const char* name;
+        QString path;
+        const char* code; // empty: revealed
+    };
+    const Case cases[] = {
+        {"a download", downloads + "/sub/report.csv", ""},
+        {"a file elsewhere", "/etc/passwd", "permission_denied"},
+        {"a missing path elsewhere", "/no/such/place", "permission_denied"},
+        {"climbing out", downloads + "/../opened.txt", "permission_denied"},
+        {"a link out of the folder", downloads + "/link-out", "permission_denied"},
+        {"a look-alike folder", downloads + "-other/x", "permission_denied"},
+        {"a relative path", "sub/report.csv", "permission_denied"},
+        {"a missing download", downloads + "/gone.csv", "service_failed"},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject reply = invoke("opener.reveal_item_in_dir", {{"path", c.path}});
+        EXPECT_EQ(reply.value("ok").toBool(), !*c.code) << c.name;
+        EXPECT_EQ(reply.value("code").toString(), c.code) << c.name;
+    }
+    // Both refusals read the same, so the answer is no oracle for what exists.
+    EXPECT_EQ(invoke("opener.reveal_item_in_dir", {{"path", "/etc/passwd"}}).value("message"),
+              invoke("opener.reveal_item_in_dir", {{"path", "/no/such/place"}}).value("message"));
+    EXPECT_EQ(opened(), QStringList{QUrl::fromLocalFile(downloads + "/sub").toString()});
+}
+
 TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRunningIt)
 {
     struct Case {
@@ -110,20 +175,64 @@ TEST_F(BridgeDispatcherTest, RefusesEveryInvokeOutsideThePermissionSetWithoutRun
     EXPECT_TRUE(opened().isEmpty());
 }
 
-TEST_F(BridgeDispatcherTest, MalformedMessagesGetNoAnswer)
+TEST_F(BridgeDispatcherTest, MessagesWithoutADocumentAndIdGetNoAnswer)
 {
     for (const char* text : {"", "nope", "[]", R"({"kind":"invoke","id":1,"cmd":"update.check"})",
-                             R"({"doc":"d","kind":"invoke","cmd":"update.check"})", R"({"doc":"d","kind":"other","id":1})",
-                             R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})"}) {
+                             R"({"doc":"d","kind":"invoke","cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":1.5,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":1e20,"cmd":"update.check"})",
+                             R"({"doc":"d","kind":"invoke","id":-1,"cmd":"update.check"})"}) {
         m_sent.clear();
         m_dispatcher.handle(kAppPage, text);
         EXPECT_TRUE(m_sent.isEmpty()) << text;
     }
 }
 
+// The page's promise settles whenever the Host can tell which invoke a message was.
+TEST_F(BridgeDispatcherTest, MalformedOrOversizedInvokesGetAnErrorReply)
+{
+    const QString huge
+        = QStringLiteral(R"({"doc":"d9","kind":"invoke","id":7,"cmd":"opener.open_url","args":{"url":"%1"}})")
+              .arg(QString(5 << 20, QLatin1Char('a')));
+    struct Case {
+        const char* name;
+        QString text;
+        int id;
+    };
+    const Case cases[] = {
+        {"5 MB invoke", huge, 7},
+        {"not an invoke", R"({"doc":"d9","kind":"reply","id":3})", 3},
+        {"command not a string", R"({"doc":"d9","kind":"invoke","id":4,"cmd":5})", 4},
+        {"cut-off JSON", R"({"doc":"d9","kind":"invoke","id":5,"cmd":"update.check","args":{)", 5},
+    };
+    for (const Case& c : cases) {
+        m_sent.clear();
+        m_dispatcher.handle(kAppPage, c.text);
+        ASSERT_EQ(m_sent.size(), 1) << c.name;
+        EXPECT_EQ(m_sent[0].value("kind"), "reply") << c.name;
+        EXPECT_EQ(m_sent[0].value("doc"), "d9") << c.name;
+        EXPECT_EQ(m_sent[0].value("id").toInt(), c.id) << c.name;
+        EXPECT_FALSE(m_sent[0].value("ok").toBool()) << c.name;
+        EXPECT_EQ(m_sent[0].value("code"), "invalid_message") << c.name;
+    }
+    EXPECT_TRUE(opened().isEmpty());
+}
+
+TEST_F(BridgeDispatcherTest, NumbersOutsideTheIntegerRangeAreInvalidArguments)
+{
+    for (const double code : {1e20, -1e20, 2147483648.0, -2147483649.0, 0.5}) {
+        EXPECT_EQ(invoke("process.exit", {{"code", code}}).value("code"), "invalid_args") << code;
+        EXPECT_FALSE(m_exitCode.has_value()) << code;
+    }
+    EXPECT_TRUE(invoke("process.exit", {{"code", 2147483647.0}}).value("ok").toBool());
+    EXPECT_EQ(m_exitCode, 2147483647);
+}
+
 TEST_F(BridgeDispatcherTest, EventsReachTheirListenersUntilUnlistened)
 {
-    const int a = invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 7}}).value("data").toInt();
+    const int a = invoke("event.listen", {{"event", "deep-link://new-url"}, {"target", "any"}, {"handler", 7}})
+                      .value("data")
+                      .toInt();
     invoke("event.listen", {{"event", "other"}, {"target", "any"}, {"handler", 8}});
     ASSERT_EQ(m_dispatcher.listenerCount(), 2);
 

@@ -25,7 +25,10 @@ TEST(DownloadNames, KeepsOnlyAPlainSafeBaseName)
         {"hidden file", ".bashrc", "bashrc"},
         {"only dots", "..", "download"},
         {"trailing slash", "report/", "download"},
-        {"control characters", QString::fromUtf8("tick\x01\x1f\x7f" "et\n.pdf"), "ticket.pdf"},
+        {"control characters",
+         QString::fromUtf8("tick\x01\x1f\x7f"
+                           "et\n.pdf"),
+         "ticket.pdf"},
         {"bidi override", QString::fromUtf8("invoice\u202Efdp.exe"), QString::fromUtf8("invoicefdp.exe")},
         {"zero-width", QString::fromUtf8("a\u200Bb.txt"), "ab.txt"},
         {"trailing dots and spaces", "notes.txt. . ", "notes.txt"},

@@ -1,11 +1,14 @@
-#include "Brotli.h"
 #include "EmbedAssets.h"
+#include "Brotli.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,8 +53,8 @@ TEST(EmbedAssets, CollectsFilesSortedWithTablePaths)
 TEST(EmbedAssets, WritesATableSource)
 {
     std::ostringstream out;
-    const std::string error =
-        embed::writeTableSource({{"/index.html", "<!doctype html>"}, {"/a\"b.js", "1"}}, kBrotli, out);
+    const std::string error
+        = embed::writeTableSource({{"/index.html", "<!doctype html>"}, {"/a\"b.js", "1"}}, kBrotli, out);
     EXPECT_EQ(error, "");
     EXPECT_NE(out.str().find("embeddedAssets()"), std::string::npos);
     EXPECT_EQ(out.str().find("a\"b"), std::string::npos) << "paths must be escaped";
@@ -67,8 +70,47 @@ TEST(EmbedAssets, RefusesABrokenTable)
     };
     const std::vector<embed::SourceFile> files{{"/index.html", std::string(5000, 'x') + "<p>page</p>"}};
     EXPECT_NE(embed::writeTableSource(files, corrupting, out), "");
-    EXPECT_NE(embed::writeTableSource(files, [](std::string_view) { return std::string(); }, out), "");
+    EXPECT_NE(embed::writeTableSource(
+                  files, [](std::string_view) { return std::string(); }, out),
+              "");
     EXPECT_NE(embed::writeTableSource({{"/app.js", "x"}}, kBrotli, out), "") << "no page";
+}
+
+} // namespace
+
+namespace {
+
+// Runs the built tool; its exit status and what it wrote to standard error.
+std::pair<int, std::string> runEmbedAssets(const fs::path& assets, const fs::path& out)
+{
+    const fs::path log = out.parent_path() / "embed-stderr.txt";
+    const std::string command = std::string("'") + EMBED_ASSETS_TOOL + "' '" + assets.string() + "' '" + out.string()
+        + "' >/dev/null 2>'" + log.string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(EmbedAssetsTool, FailsWhenTheOutputCannotBeMovedIntoPlace)
+{
+    const fs::path dir = fs::temp_directory_path() / ("embed-tool-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    std::ofstream(dir / "assets/index.html") << "<!doctype html>";
+
+    const auto [ok, okErrors] = runEmbedAssets(dir / "assets", dir / "table.cpp");
+    EXPECT_EQ(ok, 0) << okErrors;
+    EXPECT_TRUE(fs::is_regular_file(dir / "table.cpp"));
+
+    // A folder where the table should go: the rename into place fails.
+    fs::create_directories(dir / "blocked.cpp/inside");
+    const auto [status, errors] = runEmbedAssets(dir / "assets", dir / "blocked.cpp");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(errors.find("blocked.cpp"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir / "blocked.cpp.tmp")) << "the temporary file is left behind";
+    fs::remove_all(dir);
 }
 
 } // namespace

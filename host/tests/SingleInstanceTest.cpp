@@ -22,8 +22,7 @@ QCoreApplication& app()
     return instance;
 }
 
-template <typename Pred>
-bool processEventsUntil(Pred done, int timeoutMs = 3000)
+template <typename Pred> bool processEventsUntil(Pred done, int timeoutMs = 3000)
 {
     QElapsedTimer t;
     t.start();
@@ -49,8 +48,14 @@ TEST(LaunchMessage, RoundTripsAndRejectsMalformedInput)
     EXPECT_EQ(back->arguments, launch.arguments);
 
     const QByteArray bad[] = {
-        "", "garbage", "[]", R"({"cwd":1,"args":[]})", R"({"cwd":"/","args":"x"})",
-        R"({"cwd":"/","args":[1]})", R"({"args":[]})", "{\"cwd\":\"/\",\"args\":[\"" + QByteArray(kMaxLaunchMessage, 'a') + "\"]}",
+        "",
+        "garbage",
+        "[]",
+        R"({"cwd":1,"args":[]})",
+        R"({"cwd":"/","args":"x"})",
+        R"({"cwd":"/","args":[1]})",
+        R"({"args":[]})",
+        "{\"cwd\":\"/\",\"args\":[\"" + QByteArray(kMaxLaunchMessage, 'a') + "\"]}",
     };
     for (const QByteArray& b : bad)
         EXPECT_FALSE(decodeLaunch(b)) << b.left(40).toStdString();

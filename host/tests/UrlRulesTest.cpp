@@ -1,5 +1,5 @@
-#include "BridgeCommands.h"
 #include "UrlRules.h"
+#include "BridgeCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(UrlRules, MainFrameStaysOnTheAppOriginAndHandsOtherAddressesOut)
     for (const Case& c : cases)
         EXPECT_EQ(decideMainFrameNavigation(QUrl(QString::fromUtf8(c.url)), kApp), c.expected) << c.name;
     // The development server's origin, port included, is the app's origin in dev builds.
-    EXPECT_EQ(decideMainFrameNavigation(QUrl("http://127.0.0.1:8081/x"), "http://127.0.0.1:8081"), MainFrameNavigation::Stay);
+    EXPECT_EQ(decideMainFrameNavigation(QUrl("http://127.0.0.1:8081/x"), "http://127.0.0.1:8081"),
+              MainFrameNavigation::Stay);
     EXPECT_EQ(decideMainFrameNavigation(QUrl("http://127.0.0.1:9999/x"), "http://127.0.0.1:8081"),
               MainFrameNavigation::OpenExternally);
 }
@@ -99,7 +100,8 @@ TEST(Permissions, OnlyGrantedCommandsFromTheAppPageInTheMainWindow)
         {"current deep link", "main", "zentia-app://app/", "deep_link.get_current", InvokeVerdict::Allowed},
         {"close resource", "main", "zentia-app://app/", "resources.close", InvokeVerdict::Allowed},
         {"open path is not granted", "main", "zentia-app://app/", "opener.open_path", InvokeVerdict::NotGranted},
-        {"scheme registration is not granted", "main", "zentia-app://app/", "deep_link.register", InvokeVerdict::NotGranted},
+        {"scheme registration is not granted", "main", "zentia-app://app/", "deep_link.register",
+         InvokeVerdict::NotGranted},
         {"unknown command", "main", "zentia-app://app/", "fs.read_file", InvokeVerdict::UnknownCommand},
         {"other window", "settings", "zentia-app://app/", "opener.open_url", InvokeVerdict::NotMainWindow},
         {"no window", "", "zentia-app://app/", "opener.open_url", InvokeVerdict::NotMainWindow},

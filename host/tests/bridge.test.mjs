@@ -13,14 +13,62 @@ function load(globals = {}) {
   return context;
 }
 
-function makeCore() {
+// Timers the test moves by hand.
+function manualTimers() {
+  let now = 0;
+  const due = new Map();
+  let next = 1;
+  return {
+    setTimeout: (fn, ms) => (due.set(next, { at: now + ms, fn }), next++),
+    clearTimeout: (id) => due.delete(id),
+    advance(ms) {
+      now += ms;
+      for (const [id, t] of [...due]) if (t.at <= now) (due.delete(id), t.fn());
+    },
+    pending: () => due.size,
+  };
+}
+
+function makeCore(limits = {}) {
   const sent = [];
   const errors = [];
+  const timers = manualTimers();
   const ctx = load();
-  const core = ctx.zentiaCreateCore((t) => sent.push(JSON.parse(t)), 'doc-a', (e) => errors.push(e));
+  const core = ctx.zentiaCreateCore((t) => sent.push(JSON.parse(t)), 'doc-a', (e) => errors.push(e), {
+    timeoutMs: 1000,
+    maxMessage: 4096,
+    setTimeout: timers.setTimeout,
+    clearTimeout: timers.clearTimeout,
+    stringify: JSON.stringify,
+    ...limits,
+  });
   const deliver = (msg) => core.receive(JSON.stringify({ doc: 'doc-a', ...msg }));
-  return { core, sent, errors, deliver };
+  return { core, sent, errors, deliver, timers };
 }
+
+test('an invoke the Host never answers rejects after the time-out; a late reply is ignored', async () => {
+  const { core, sent, deliver, timers } = makeCore();
+  const answered = core.invoke('update.check');
+  const lost = core.invoke('opener.open_url', { url: 'https://a.example/' });
+  deliver({ kind: 'reply', id: 1, ok: true, data: null });
+  assert.equal(await answered, null);
+  assert.equal(timers.pending(), 1, 'the answered invoke cleared its timer');
+  timers.advance(999);
+  assert.equal(core.pendingCount(), 1);
+  timers.advance(1);
+  await assert.rejects(lost, (e) => e.code === 'timeout' && /opener\.open_url/.test(e.message));
+  assert.equal(core.pendingCount(), 0);
+  deliver({ kind: 'reply', id: 2, ok: true, data: 'late' });
+  assert.equal(sent.length, 2);
+});
+
+test('an invoke too large for the Host rejects at once and sends nothing', async () => {
+  const { core, sent, timers } = makeCore();
+  await assert.rejects(core.invoke('event.emit', { event: 'x', payload: 'a'.repeat(5000) }), { code: 'invalid_message' });
+  assert.equal(sent.length, 0);
+  assert.equal(core.pendingCount(), 0);
+  assert.equal(timers.pending(), 0);
+});
 
 test('invokes resolve and reject by id, in any reply order, and ignore other documents', async () => {
   const { core, sent, deliver } = makeCore();
@@ -154,6 +202,8 @@ function fakeWindow(origin) {
     location: { origin },
     qt: { webChannelTransport: transport },
     crypto: { getRandomValues: (a) => a.fill(7) },
+    setTimeout: () => 1,
+    clearTimeout: () => {},
     console: { error: () => {} },
     addEventListener: (type, fn) => (listeners[type] = fn),
   };
@@ -178,7 +228,14 @@ function fakeWebChannel(posts, endpointReady) {
   };
 }
 
-const options = { token: 'tok-123', appOrigin: 'zentia-app://app', globalName: '__ZENTIA_BRIDGE__', objectName: 'zentiaBridge' };
+const options = {
+  token: 'tok-123',
+  appOrigin: 'zentia-app://app',
+  globalName: '__ZENTIA_BRIDGE__',
+  objectName: 'zentiaBridge',
+  invokeTimeoutMs: 1000,
+  maxMessage: 4096,
+};
 
 test('install: one frozen bridge global, qt disarmed, invokes queued until the channel is up', async () => {
   const { win, toHost, fromHost, listeners } = fakeWindow('zentia-app://app');

@@ -50,8 +50,8 @@ std::string escapePath(std::string_view path)
 
 } // namespace
 
-std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress,
-                             std::ostream& out, std::size_t* compressedTotal)
+std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress, std::ostream& out,
+                             std::size_t* compressedTotal)
 {
     if (compressedTotal)
         *compressedTotal = 0;

@@ -22,7 +22,7 @@ std::vector<SourceFile> collect(const std::filesystem::path& dir);
 // decoded again and compared with its source; any mismatch, a missing "/index.html", or an
 // unreadable file is an error, so a corrupt table never gets built. Returns the error text
 // (empty on success).
-std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress,
-                             std::ostream& out, std::size_t* compressedTotal = nullptr);
+std::string writeTableSource(const std::vector<SourceFile>& files, const Compressor& compress, std::ostream& out,
+                             std::size_t* compressedTotal = nullptr);
 
 } // namespace embed

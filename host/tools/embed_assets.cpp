@@ -3,7 +3,9 @@
 #include "Brotli.h"
 #include "EmbedAssets.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -26,7 +28,12 @@ int main(int argc, char** argv)
             std::cerr << "embed_assets: " << (error.empty() ? "cannot write " + tmp : error) << "\n";
             return 1;
         }
-        std::rename(tmp.c_str(), argv[2]);
+        if (std::rename(tmp.c_str(), argv[2]) != 0) {
+            const std::string reason = std::strerror(errno);
+            std::remove(tmp.c_str());
+            std::cerr << "embed_assets: cannot move " << tmp << " into place as " << argv[2] << ": " << reason << "\n";
+            return 1;
+        }
         std::size_t total = 0;
         for (const auto& f : files)
             total += f.bytes.size();

@@ -15,6 +15,7 @@ APT_PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-webengine-dev-tools libqt6opengl6-dev
   libbrotli-dev libsodium-dev libgtest-dev libgmock-dev
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+  clang-format
   xvfb xauth chromium fonts-dejavu-core fonts-noto-core
   qrencode ffmpeg imagemagick
 )

@@ -6,9 +6,12 @@
 /* exported zentiaCreateCore, zentiaInstallBridge */
 
 // Invokes, callbacks and ordered channels over a text `send` function. `receive` takes the
-// Host's messages. `doc` tags every message with this document's id.
-function zentiaCreateCore(send, doc, reportError) {
+// Host's messages. `doc` tags every message with this document's id. `limits` holds the
+// invoke time-out, the largest message the Host takes, and the timer and JSON functions to
+// use (copies taken before any page script ran).
+function zentiaCreateCore(send, doc, reportError, limits) {
   'use strict';
+  var stringify = limits.stringify;
   var callbacks = new Map();
   var pending = new Map();
   var nextCallback = 1;
@@ -25,16 +28,34 @@ function zentiaCreateCore(send, doc, reportError) {
     callbacks.delete(id);
   }
 
+  function hostError(message, code) {
+    var error = new Error(message);
+    error.code = code;
+    return error;
+  }
+
+  // Every invoke settles: with the Host's reply, or with a time-out when the reply never comes
+  // (a message the Host could not even read, a Host busy elsewhere).
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
       if (typeof cmd !== 'string' || cmd === '') throw new TypeError('command name must be a non-empty string');
       var id = nextInvoke++;
-      var text = JSON.stringify({ doc: doc, kind: 'invoke', id: id, cmd: cmd, args: args === undefined ? {} : args });
-      pending.set(id, { resolve: resolve, reject: reject });
+      // doc, kind and id come first: the Host reads them from the head of a message it refuses.
+      var text = stringify({ doc: doc, kind: 'invoke', id: id, cmd: cmd, args: args === undefined ? {} : args });
+      if (text.length > limits.maxMessage) {
+        reject(hostError(cmd + ': the arguments are too large to send to the Host', 'invalid_message'));
+        return;
+      }
+      var timer = limits.setTimeout(function () {
+        if (!pending.delete(id)) return;
+        reject(hostError(cmd + ': the Host did not answer within ' + limits.timeoutMs / 1000 + ' s', 'timeout'));
+      }, limits.timeoutMs);
+      pending.set(id, { resolve: resolve, reject: reject, timer: timer });
       try {
         send(text);
       } catch (e) {
         pending.delete(id);
+        limits.clearTimeout(timer);
         throw e;
       }
     });
@@ -80,12 +101,11 @@ function zentiaCreateCore(send, doc, reportError) {
       var waiter = pending.get(msg.id);
       if (!waiter) return;
       pending.delete(msg.id);
+      limits.clearTimeout(waiter.timer);
       if (msg.ok) {
         waiter.resolve(msg.data === undefined ? null : msg.data);
       } else {
-        var error = new Error(typeof msg.message === 'string' ? msg.message : 'the Host refused the call');
-        error.code = msg.code;
-        waiter.reject(error);
+        waiter.reject(hostError(typeof msg.message === 'string' ? msg.message : 'the Host refused the call', msg.code));
       }
     } else if (msg.kind === 'callback') {
       var fn = callbacks.get(msg.callback);
@@ -169,7 +189,13 @@ function zentiaInstallBridge(win, options, QWebChannel) {
   var core = zentiaCreateCore(function (text) {
     if (endpoint) endpoint.post(options.token, text);
     else queue.push(text);
-  }, doc, reportError);
+  }, doc, reportError, {
+    timeoutMs: options.invokeTimeoutMs,
+    maxMessage: options.maxMessage,
+    setTimeout: win.setTimeout.bind(win),
+    clearTimeout: win.clearTimeout.bind(win),
+    stringify: JSON.stringify,
+  });
 
   new QWebChannel(privateTransport, function (channel) {
     endpoint = channel.objects[options.objectName];
