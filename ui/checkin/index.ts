@@ -40,5 +40,4 @@ export { useAutomaticUpload, useOfflineActions, useUndoCheckin } from './offline
 export { createOfflineStore, offlineStore, type CancelOutcome, type OfflineStore } from './offlineStore';
 export { flushOfflineQueue, type FlushOutcome } from './offlineUpload';
 export { dispatchScannedCode, useScannedCodeHandler } from './scanDispatch';
-export { useNetwork, type NetworkState } from './useNetwork';
 export { useOfflineCheckin } from './useOfflineCheckin';
