@@ -1,6 +1,7 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { scannerApi } from './checkin.api';
-import { orderDetailKey, scannerKeys } from './checkin.keys';
+import { orderDetailKey } from '../core/query';
+import { scannerKeys } from './checkin.keys';
 
 export const HISTORY_LIMIT = 50;
 

@@ -1,5 +1,5 @@
 export { countConflicts, emptySummary, scannerApi, scanResultFromBody, type SyncBatchAnswer } from './checkin.api';
-export { orderDetailKey, scannerKeys } from './checkin.keys';
+export { scannerKeys } from './checkin.keys';
 export {
   HISTORY_LIMIT,
   useCheckinStats,
