@@ -2,6 +2,7 @@ export { countConflicts, emptySummary, scannerApi, scanResultFromBody, type Sync
 export { scannerKeys } from './checkin.keys';
 export {
   HISTORY_LIMIT,
+  scannerQueries,
   useCheckinStats,
   useRevertCheckin,
   useScanHistory,
