@@ -4,9 +4,10 @@ import { createRoot } from 'react-dom/client';
 import './core/styles.css';
 // Translations are set up before anything renders.
 import { i18n, loadBuiltInTable, startTranslations } from './core/i18n';
+import { queryClient } from './core/query';
 import { routeTree } from './routeTree.gen';
 
-const router = createRouter({ routeTree });
+const router = createRouter({ routeTree, context: { queryClient } });
 
 declare module '@tanstack/react-router' {
   interface Register {

@@ -1,4 +1,5 @@
-import { createRootRoute, Outlet } from '@tanstack/react-router';
+import type { QueryClient } from '@tanstack/react-query';
+import { createRootRouteWithContext, Outlet } from '@tanstack/react-router';
 import { lazy, Suspense } from 'react';
 import { AuthGate, SessionRoutes } from '../core/auth';
 import { PushNotificationsProvider } from '../core/push/PushNotificationsProvider';
@@ -28,4 +29,9 @@ function RootLayout() {
   );
 }
 
-export const Route = createRootRoute({ component: RootLayout });
+/** What every route's loader gets: the page's query cache, to start reads before a screen paints. */
+export interface RouterContext {
+  queryClient: QueryClient;
+}
+
+export const Route = createRootRouteWithContext<RouterContext>()({ component: RootLayout });

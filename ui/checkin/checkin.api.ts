@@ -1,6 +1,6 @@
-import axios from 'axios';
 import * as z from 'zod/mini';
-import { apiClient, ApiResponseError, type FieldErrors } from '../core/api';
+import { ApiResponseError, apiSend, envelopeData, fieldErrorsIn, isTransportError, parseAnswer, parseData, segment } from '../core/api';
+import { isRecord } from '../core/guards';
 import {
   checkinManifestSchema,
   checkinStatsSchema,
@@ -20,29 +20,16 @@ import {
 } from './checkin.records';
 
 /** Statuses whose bodies carry a scan result although the ticket was not accepted. */
-const RESULT_STATUSES = new Set([200, 404, 422]);
+const RESULT_STATUSES = [404, 422];
 /** Local acceptances that the service overrules with one of these are conflicts. */
 const CONFLICT_RESULTS = new Set(['already_checked_in', 'refunded', 'wrong_event']);
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
-
-/** The `data` of an envelope; `success` is not consulted by this domain's reads. */
-function envelopeData(body: unknown): unknown {
-  return isRecord(body) ? body.data : undefined;
-}
-
+/** A list member of an answer's `data`; absent or null is an empty list. */
 function listIn<T>(body: unknown, field: string, item: z.ZodMiniType<T>, what: string): T[] {
   const data = envelopeData(body);
   const list = isRecord(data) ? data[field] : undefined;
   if (list === undefined || list === null) return [];
-  return parseOrThrow(z.array(item), list, what);
-}
-
-function parseOrThrow<T>(schema: z.ZodMiniType<T>, value: unknown, what: string): T {
-  const parsed = schema.safeParse(value);
-  if (!parsed.success) throw new Error(`Malformed ${what} in the service's answer: ${z.prettifyError(parsed.error)}`);
-  return parsed.data;
+  return parseAnswer(z.array(item), list, what);
 }
 
 /** Builds a result from a scan answer's body; on a refusal status a missing `result` is always `not_found`. */
@@ -55,11 +42,11 @@ export function scanResultFromBody(body: Record<string, unknown>, accepted: bool
   };
 }
 
+/** Any failure of a scan, whatever its cause, reaches the screen as a refusal with the cause's message. */
 function scanFailure(error: unknown): ApiResponseError {
   const message = error instanceof Error && error.message ? error.message : 'Network error';
-  const body: unknown = axios.isAxiosError(error) ? error.response?.data : undefined;
-  const errors = isRecord(body) && isRecord(body.errors) ? (body.errors as FieldErrors) : undefined;
-  return new ApiResponseError(message, errors);
+  const body: unknown = isTransportError(error) ? error.response?.data : undefined;
+  return new ApiResponseError(message, isRecord(body) ? fieldErrorsIn(body.errors) : undefined);
 }
 
 export function emptySummary(): SyncSummary {
@@ -94,62 +81,59 @@ export interface SyncBatchAnswer {
   summary: SyncSummary;
 }
 
-// Check-in endpoints answer a refused ticket with a non-2xx status, so this record reads
-// envelopes itself instead of going through apiGet/apiPost; apiClient still adds the
-// headers, the time-out and the token refresh.
+// Reads take `data` without consulting `success`; a status other than 2xx is the transport
+// error, except for a scan, whose refusals come with a result body.
 export const scannerApi = {
   async scan(code: string, eventUuid: string | null): Promise<ScanResult> {
     const body: Record<string, string> = { qrcode: code };
     if (eventUuid) body.event_uuid = eventUuid;
-    try {
-      const answer = await apiClient.post<unknown>('/tickets/scan', body);
-      return scanResultFromBody(isRecord(answer.data) ? answer.data : {}, true);
-    } catch (error) {
-      const response = axios.isAxiosError(error) ? error.response : undefined;
-      if (response && RESULT_STATUSES.has(response.status) && isRecord(response.data)) {
-        return scanResultFromBody(response.data, false);
-      }
-      throw scanFailure(error);
-    }
+    const answer = await apiSend('post', '/tickets/scan', { body, resultStatuses: RESULT_STATUSES }).catch(
+      (error: unknown) => {
+        throw scanFailure(error);
+      },
+    );
+    const accepted = answer.status >= 200 && answer.status < 300;
+    // A refusal status without a readable body (an HTML error page) is not a result.
+    if (!accepted && !isRecord(answer.body)) throw scanFailure(new Error(`Request failed with status code ${answer.status}`));
+    return scanResultFromBody(isRecord(answer.body) ? answer.body : {}, accepted);
   },
 
   async revert(checkinId: number): Promise<void> {
-    await apiClient.delete(`/tickets/scan/${encodeURIComponent(String(checkinId))}`);
+    await apiSend('delete', `/tickets/scan/${segment(checkinId)}`);
   },
 
   async history(options: { eventUuid?: string | null; limit?: number } = {}): Promise<ScanHistoryItem[]> {
     const params: Record<string, string> = {};
     if (options.eventUuid) params.event_uuid = options.eventUuid;
     if (options.limit) params.limit = String(options.limit);
-    const answer = await apiClient.get<unknown>('/tickets/scan/history', { params });
-    return listIn(answer.data, 'history', scanHistoryItemSchema, 'scan history');
+    const answer = await apiSend('get', '/tickets/scan/history', { params });
+    return listIn(answer.body, 'history', scanHistoryItemSchema, 'scan history');
   },
 
   async events(): Promise<ScannerEvent[]> {
-    const answer = await apiClient.get<unknown>('/scanner/events');
-    return listIn(answer.data, 'events', scannerEventSchema, 'scanner events');
+    const answer = await apiSend('get', '/scanner/events');
+    return listIn(answer.body, 'events', scannerEventSchema, 'scanner events');
   },
 
   async stats(eventUuid: string, calendarId?: number | null): Promise<CheckinStats> {
     const params: Record<string, string> = {};
     if (calendarId) params.calendar_id = String(calendarId);
-    const answer = await apiClient.get<unknown>(`/events/${encodeURIComponent(eventUuid)}/checkin/stats`, { params });
-    return parseOrThrow(checkinStatsSchema, envelopeData(answer.data), 'check-in stats');
+    const answer = await apiSend('get', `/events/${segment(eventUuid)}/checkin/stats`, { params });
+    return parseData(checkinStatsSchema, answer.body, 'check-in stats');
   },
 
   /** Validated before anyone stores it: a broken manifest must fail the download, not later scans. */
   async manifest(eventUuid: string): Promise<CheckinManifest> {
-    const answer = await apiClient.get<unknown>(`/events/${encodeURIComponent(eventUuid)}/checkin/manifest`);
-    return parseOrThrow(checkinManifestSchema, envelopeData(answer.data), 'check-in manifest');
+    const answer = await apiSend('get', `/events/${segment(eventUuid)}/checkin/manifest`);
+    return parseData(checkinManifestSchema, answer.body, 'check-in manifest');
   },
 
   async syncBatch(eventUuid: string, records: readonly PendingCheckin[]): Promise<SyncBatchAnswer> {
     if (records.length === 0) return { results: [], summary: emptySummary() };
     const checkins = records.map(({ client_nonce, ticket_code, scanned_at }) => ({ client_nonce, ticket_code, scanned_at }));
-    const answer = await apiClient.post<unknown>(`/events/${encodeURIComponent(eventUuid)}/checkin/sync`, { checkins });
-    const data = envelopeData(answer.data);
-    const rawResults = isRecord(data) ? data.results : undefined;
-    const results = rawResults == null ? [] : parseOrThrow(z.array(syncResultSchema), rawResults, 'sync results');
+    const answer = await apiSend('post', `/events/${segment(eventUuid)}/checkin/sync`, { body: { checkins } });
+    const data = envelopeData(answer.body);
+    const results = listIn(answer.body, 'results', syncResultSchema, 'sync results');
     return { results, summary: summaryFrom(isRecord(data) ? data.summary : undefined, countConflicts(records, results)) };
   },
 };

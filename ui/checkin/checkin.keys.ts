@@ -11,6 +11,3 @@ export const scannerKeys = {
   offlineManifest: (eventUuid: string | null) => ['scanner', 'offline', 'manifest', eventUuid ?? 'none'] as const,
   offlinePending: (eventUuid: string | null) => ['scanner', 'offline', 'pending', eventUuid ?? 'none'] as const,
 };
-
-// The orders domain owns this key; it is spelled out here because domains do not import each other.
-export const orderDetailKey = (signature: string) => ['orders', 'detail', signature] as const;

@@ -1,28 +1,41 @@
-import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
+import { queryOptions, skipToken, useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { scannerApi } from './checkin.api';
-import { orderDetailKey, scannerKeys } from './checkin.keys';
+import { orderDetailKey } from '../core/query';
+import { scannerKeys } from './checkin.keys';
 
 export const HISTORY_LIMIT = 50;
 
+/**
+ * The check-in reads as query options: the hooks below use them, and so may a route's loader
+ * that starts a read before its screen has loaded.
+ */
+export const scannerQueries = {
+  events: () => queryOptions({ queryKey: scannerKeys.events(), queryFn: () => scannerApi.events(), staleTime: 60_000 }),
+  history: (eventUuid: string | null) =>
+    queryOptions({
+      queryKey: scannerKeys.history(eventUuid),
+      queryFn: () => scannerApi.history({ eventUuid, limit: HISTORY_LIMIT }),
+      staleTime: 15_000,
+    }),
+  /** Without an event there is nothing to count: the query waits. */
+  stats: (eventUuid: string | null, calendarId?: number | null) =>
+    queryOptions({
+      queryKey: scannerKeys.stats(eventUuid, calendarId),
+      queryFn: eventUuid ? () => scannerApi.stats(eventUuid, calendarId) : skipToken,
+      staleTime: 10_000,
+    }),
+};
+
 export function useScannerEvents() {
-  return useQuery({ queryKey: scannerKeys.events(), queryFn: () => scannerApi.events(), staleTime: 60_000 });
+  return useQuery(scannerQueries.events());
 }
 
 export function useScanHistory(eventUuid: string | null) {
-  return useQuery({
-    queryKey: scannerKeys.history(eventUuid),
-    queryFn: () => scannerApi.history({ eventUuid, limit: HISTORY_LIMIT }),
-    staleTime: 15_000,
-  });
+  return useQuery(scannerQueries.history(eventUuid));
 }
 
 export function useCheckinStats(eventUuid: string | null, calendarId?: number | null) {
-  return useQuery({
-    queryKey: scannerKeys.stats(eventUuid, calendarId),
-    queryFn: () => scannerApi.stats(eventUuid!, calendarId),
-    enabled: Boolean(eventUuid),
-    staleTime: 10_000,
-  });
+  return useQuery(scannerQueries.stats(eventUuid, calendarId));
 }
 
 export interface ScanTicketInput {

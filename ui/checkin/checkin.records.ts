@@ -1,4 +1,5 @@
 import * as z from 'zod/mini';
+import { isRecord } from '../core/guards';
 
 /** Result codes the client knows; a server may send others, which screens show like `not_found`. */
 export const SCAN_RESULT_CODES = ['success', 'already_checked_in', 'wrong_event', 'refunded', 'not_found', 'skipped'] as const;
@@ -77,15 +78,28 @@ export interface ScanResult {
  * throw away the check-in time or the buyer that the door staff need.
  */
 export function parseScanDetails(value: unknown): ScanDetails | null {
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
-  const source = value as Record<string, unknown>;
-  const details: Record<string, unknown> = {};
-  for (const [field, schema] of Object.entries(detailFields)) {
-    if (source[field] === undefined) continue;
-    const parsed = schema.safeParse(source[field]);
-    if (parsed.success) details[field] = parsed.data;
-  }
-  return details as ScanDetails;
+  if (!isRecord(value)) return null;
+  const details: ScanDetails = {};
+  const read = <T>(schema: z.ZodMiniType<T>, field: keyof ScanDetails): T | undefined => {
+    if (value[field] === undefined) return undefined;
+    const parsed = schema.safeParse(value[field]);
+    return parsed.success ? parsed.data : undefined;
+  };
+  const ticket = read(detailFields.ticket, 'ticket');
+  if (ticket !== undefined) details.ticket = ticket;
+  const order = read(detailFields.order, 'order');
+  if (order !== undefined) details.order = order;
+  const event = read(detailFields.event, 'event');
+  if (event !== undefined) details.event = event;
+  const expected = read(detailFields.expected_event, 'expected_event');
+  if (expected !== undefined) details.expected_event = expected;
+  const checkin = read(detailFields.checkin, 'checkin');
+  if (checkin !== undefined) details.checkin = checkin;
+  const previous = read(detailFields.previous_check_ins, 'previous_check_ins');
+  if (previous !== undefined) details.previous_check_ins = previous;
+  const stats = read(detailFields.stats, 'stats');
+  if (stats !== undefined) details.stats = stats;
+  return details;
 }
 
 export const scannerEventSchema = z.looseObject({

@@ -1,7 +1,8 @@
 export { countConflicts, emptySummary, scannerApi, scanResultFromBody, type SyncBatchAnswer } from './checkin.api';
-export { orderDetailKey, scannerKeys } from './checkin.keys';
+export { scannerKeys } from './checkin.keys';
 export {
   HISTORY_LIMIT,
+  scannerQueries,
   useCheckinStats,
   useRevertCheckin,
   useScanHistory,
@@ -40,5 +41,4 @@ export { useAutomaticUpload, useOfflineActions, useUndoCheckin } from './offline
 export { createOfflineStore, offlineStore, type CancelOutcome, type OfflineStore } from './offlineStore';
 export { flushOfflineQueue, type FlushOutcome } from './offlineUpload';
 export { dispatchScannedCode, useScannedCodeHandler } from './scanDispatch';
-export { useNetwork, type NetworkState } from './useNetwork';
 export { useOfflineCheckin } from './useOfflineCheckin';

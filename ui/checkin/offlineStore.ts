@@ -7,7 +7,7 @@ import {
   type SyncResult,
 } from './checkin.records';
 import { decideLocally, indexManifest, MISS, newClientNonce, type IndexedManifest, type OfflineScanOutcome } from './localCheck';
-import { openKeyValueDatabase, type KeyValueDatabase } from './offlineDatabase';
+import { openKeyValueDatabase, type KeyValueDatabase } from '../core/storage/keyValueDatabase';
 import { MANIFEST_KEY_PREFIX, migrateFromOriginStorage, PENDING_KEY_PREFIX } from './originMigration';
 
 export const CONFIRMED_KEY_PREFIX = 'scanner.offline.confirmed:';

@@ -1,6 +1,6 @@
 import { MMKV_PREFIX } from '../core/storage';
 import { checkinManifestSchema, pendingCheckinSchema, type CheckinManifest, type PendingCheckin } from './checkin.records';
-import type { KeyValueDatabase } from './offlineDatabase';
+import type { KeyValueDatabase } from '../core/storage/keyValueDatabase';
 
 export const MANIFEST_KEY_PREFIX = 'scanner.offline.manifest:';
 export const PENDING_KEY_PREFIX = 'scanner.offline.pending:';

@@ -1,7 +1,7 @@
 import type { OfflineStatusBarProps } from './components/OfflineStatusBar';
 import { useOfflineManifest, useOfflinePending } from './offline.queries';
 import { useAutomaticUpload, useOfflineActions } from './offlineActions';
-import { useNetwork } from './useNetwork';
+import { useNetwork } from '../core/hooks';
 
 /**
  * Everything offline the scanner screen needs for its effective event (or none): the stored

@@ -1,11 +1,8 @@
 import { primarySubtag } from '../core/format';
+import { isRecord } from '../core/guards';
 import type { CardMedia, TicketCategory } from './events.records';
 
 const TAG = /<[^>]*>/g;
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 const stripTags = (text: string) => text.replace(TAG, '').trim();
 

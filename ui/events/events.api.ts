@@ -1,6 +1,6 @@
 import * as z from 'zod/mini';
-import { apiClient, apiDelete, apiGet, apiPatch, apiPost, apiPut, ApiResponseError, type FieldErrors } from '../core/api';
-import { buildQuery, segment } from './events.query';
+import { apiClient, apiDelete, apiGet, apiPatch, apiPost, apiPut, ApiResponseError, buildQuery, fieldErrorsIn, segment } from '../core/api';
+import { isRecord } from '../core/guards';
 import {
   cardMediaSchema,
   customFieldSchema,
@@ -48,10 +48,6 @@ export const UPLOAD_FAILED_MESSAGE = 'Upload failed';
 const eventPath = (uuid: string) => `/events/${segment(uuid)}`;
 const multipart = { headers: { 'Content-Type': 'multipart/form-data' } };
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 /**
  * Uploads read the raw body, but a refusal inside a 2xx answer is still a refusal: the service
  * sometimes answers `success: false` with status 200, and that must not pass as an upload.
@@ -59,7 +55,7 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 function rejectRefusal(body: unknown): void {
   if (isRecord(body) && body.success === false) {
     const message = typeof body.message === 'string' && body.message !== '' ? body.message : UPLOAD_FAILED_MESSAGE;
-    throw new ApiResponseError(message, isRecord(body.errors) ? (body.errors as FieldErrors) : undefined);
+    throw new ApiResponseError(message, fieldErrorsIn(body.errors));
   }
 }
 

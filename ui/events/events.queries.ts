@@ -1,4 +1,4 @@
-import { useQueries, useQuery } from '@tanstack/react-query';
+import { queryOptions, useQueries, useQuery } from '@tanstack/react-query';
 import { useInfinitePagedList } from '../core/list';
 import { eventsApi, type EventListParams } from './events.api';
 import { eventKeys, type EventFilter } from './events.keys';
@@ -22,6 +22,49 @@ export function statusParam(filter: EventFilter): EventListParams['status'] {
   }
 }
 
+/**
+ * The events domain's reads as query options: the hooks below use them, and so may a route's
+ * loader that starts a read before its screen has loaded.
+ */
+export const eventQueries = {
+  filterList: (search: string, perPage: number) =>
+    queryOptions({
+      queryKey: eventKeys.filterList(search, perPage),
+      queryFn: () => eventsApi.list({ search, per_page: perPage, sort: 'start_date' }),
+      staleTime: 30 * SECOND,
+    }),
+  count: (filter: EventFilter) =>
+    queryOptions({
+      queryKey: eventKeys.count(filter),
+      queryFn: () => eventsApi.list({ status: statusParam(filter), per_page: 1 }),
+      staleTime: 60 * SECOND,
+    }),
+  detail: (uuid: string) =>
+    queryOptions({ queryKey: eventKeys.detail(uuid), queryFn: () => eventsApi.detail(uuid), staleTime: 30 * SECOND }),
+  ticketCategories: (uuid: string) =>
+    queryOptions({
+      queryKey: eventKeys.ticketCategories(uuid),
+      queryFn: () => eventsApi.ticketCategories(uuid),
+      staleTime: 30 * SECOND,
+    }),
+  metadata: () =>
+    queryOptions({ queryKey: eventKeys.metadata(), queryFn: eventsApi.metadata, staleTime: 5 * 60 * SECOND }),
+  schedule: (uuid: string) =>
+    queryOptions({ queryKey: eventKeys.schedule(uuid), queryFn: () => eventsApi.schedule(uuid), staleTime: 15 * SECOND }),
+  customFields: (uuid: string) =>
+    queryOptions({
+      queryKey: eventKeys.customFields(uuid),
+      queryFn: () => eventsApi.customFields(uuid),
+      staleTime: 15 * SECOND,
+    }),
+  cardVideos: (uuid: string) =>
+    queryOptions({
+      queryKey: eventKeys.cardVideos(uuid),
+      queryFn: () => eventsApi.cardVideos(uuid),
+      staleTime: 15 * SECOND,
+    }),
+};
+
 export function useInfiniteEvents(filter: EventFilter, search: string) {
   const applied = search.trim();
   return useInfinitePagedList({
@@ -40,12 +83,7 @@ export function useInfiniteEvents(filter: EventFilter, search: string) {
 
 /** One page of events for pickers in other screens. */
 export function useEventsForFilter(search: string, { perPage = FILTER_LIST_SIZE }: { perPage?: number } = {}) {
-  const applied = search.trim();
-  return useQuery({
-    queryKey: eventKeys.filterList(applied, perPage),
-    queryFn: () => eventsApi.list({ search: applied, per_page: perPage, sort: 'start_date' }),
-    staleTime: 30 * SECOND,
-  });
+  return useQuery(eventQueries.filterList(search.trim(), perPage));
 }
 
 const COUNTED: readonly EventFilter[] = ['all', 'published', 'draft', 'archived'];
@@ -55,11 +93,7 @@ export type EventCounts = Record<EventFilter, number | null>;
 /** The number of events behind each filter pill, read from one-row pages. */
 export function useEventCounts(): { counts: EventCounts; isLoading: boolean } {
   const results = useQueries({
-    queries: COUNTED.map((filter) => ({
-      queryKey: eventKeys.count(filter),
-      queryFn: () => eventsApi.list({ status: statusParam(filter), per_page: 1 }),
-      staleTime: 60 * SECOND,
-    })),
+    queries: COUNTED.map((filter) => eventQueries.count(filter)),
   });
   const total = (i: number) => results[i]?.data?.meta.total ?? null;
   return {
@@ -69,62 +103,32 @@ export function useEventCounts(): { counts: EventCounts; isLoading: boolean } {
 }
 
 export function useEventDetail(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.detail(uuid),
-    queryFn: () => eventsApi.detail(uuid),
-    enabled: uuid !== '',
-    staleTime: 30 * SECOND,
-  });
+  return useQuery({ ...eventQueries.detail(uuid), enabled: uuid !== '' });
 }
 
 export function useEventTicketCategories(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.ticketCategories(uuid),
-    queryFn: () => eventsApi.ticketCategories(uuid),
-    enabled: uuid !== '',
-    staleTime: 30 * SECOND,
-  });
+  return useQuery({ ...eventQueries.ticketCategories(uuid), enabled: uuid !== '' });
 }
 
 /** The same cache entry as `useEventTicketCategories`, kept fresher for the editing screen. */
 export function useTicketCategories(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.ticketCategories(uuid),
-    queryFn: () => eventsApi.ticketCategories(uuid),
-    enabled: uuid !== '',
-    staleTime: 15 * SECOND,
-  });
+  return useQuery({ ...eventQueries.ticketCategories(uuid), enabled: uuid !== '', staleTime: 15 * SECOND });
 }
 
 export function useEventMetadata() {
-  return useQuery({ queryKey: eventKeys.metadata(), queryFn: eventsApi.metadata, staleTime: 5 * 60 * SECOND });
+  return useQuery(eventQueries.metadata());
 }
 
 export function useEventSchedule(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.schedule(uuid),
-    queryFn: () => eventsApi.schedule(uuid),
-    enabled: uuid !== '',
-    staleTime: 15 * SECOND,
-  });
+  return useQuery({ ...eventQueries.schedule(uuid), enabled: uuid !== '' });
 }
 
 export function useEventCustomFields(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.customFields(uuid),
-    queryFn: () => eventsApi.customFields(uuid),
-    enabled: uuid !== '',
-    staleTime: 15 * SECOND,
-  });
+  return useQuery({ ...eventQueries.customFields(uuid), enabled: uuid !== '' });
 }
 
 export function useEventCardVideos(uuid: string) {
-  return useQuery({
-    queryKey: eventKeys.cardVideos(uuid),
-    queryFn: () => eventsApi.cardVideos(uuid),
-    enabled: uuid !== '',
-    staleTime: 15 * SECOND,
-  });
+  return useQuery({ ...eventQueries.cardVideos(uuid), enabled: uuid !== '' });
 }
 
 export function useEventParticipants(uuid: string, search: string, entered: ParticipantsEntered | null = null) {

@@ -1,6 +1,7 @@
 import { createMemoryHistory, createRouter, RouterProvider } from '@tanstack/react-router';
 import { act, render } from '@testing-library/react';
 import '../core/i18n';
+import { queryClient } from '../core/query';
 import { routeTree } from '../routeTree.gen';
 
 /** Sets the window size the layout hooks read and tells them about it. */
@@ -12,7 +13,11 @@ export function setWindowWidth(width: number, height = 800): void {
 
 /** Renders the whole app, route tree and gate included, starting at `path`. */
 export async function renderApp(path: string) {
-  const router = createRouter({ routeTree, history: createMemoryHistory({ initialEntries: [path] }) });
+  const router = createRouter({
+    routeTree,
+    history: createMemoryHistory({ initialEntries: [path] }),
+    context: { queryClient },
+  });
   let view!: ReturnType<typeof render>;
   await act(async () => {
     view = render(<RouterProvider router={router} />);

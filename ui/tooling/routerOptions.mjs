@@ -10,6 +10,11 @@ export const routerOptions = {
   routesDirectory: path.join(uiRoot, 'app'),
   generatedRouteTree: path.join(uiRoot, 'routeTree.gen.ts'),
   autoCodeSplitting: true,
+  // Loaders go into chunks of their own too: they import their domain's API and records,
+  // which must not land in the start-up script.
+  codeSplittingOptions: {
+    defaultBehavior: [['loader'], ['component'], ['errorComponent'], ['notFoundComponent']],
+  },
   quoteStyle: 'single',
   semicolons: true,
 };

@@ -1,5 +1,6 @@
 import { createFileRoute, useNavigate } from '@tanstack/react-router';
 import { useCallback } from 'react';
+import { scannerQueries } from '../../checkin/checkin.queries';
 import { ScannerScreen } from '../../checkin/screens/ScannerScreen';
 
 export interface ScannerSearch {
@@ -16,5 +17,7 @@ function ScannerTab() {
 export const Route = createFileRoute('/(tabs)/scanner')({
   validateSearch: (search: Record<string, unknown>): ScannerSearch =>
     typeof search.eventUuid === 'string' && search.eventUuid !== '' ? { eventUuid: search.eventUuid } : {},
+  // The event choice is read while the screen's code loads; the screen does not wait for it.
+  loader: ({ context: { queryClient } }) => void queryClient.prefetchQuery(scannerQueries.events()),
   component: ScannerTab,
 });

@@ -1,12 +1,14 @@
 import { http, HttpResponse } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import * as z from 'zod/mini';
 import { env } from '../env';
 import { i18n } from '../i18n';
 import { secureStorage } from '../storage';
-import { apiDelete, apiGet, apiPatch, apiPost, apiPut } from './client';
+import { apiDelete, apiGet, apiPatch, apiPost, apiPut, apiSend } from './client';
 import { setUnauthorizedHandler } from './unauthorized';
 import { ApiResponseError } from './envelope';
+import { MalformedAnswerError, parseData } from './parse';
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const server = setupServer();
@@ -95,6 +97,45 @@ describe('failures', () => {
       message: 'Request failed with status code 422',
       response: { status: 422, data: { success: false, message: 'Invalid' } },
     });
+  });
+});
+
+describe('raw answers (apiSend)', () => {
+  const refusal = { success: false, result: 'not_found', message: 'No such ticket' };
+  it.each<[string, number, readonly number[], 'answer' | 'transport error']>([
+    ['a 2xx is an answer', 200, [], 'answer'],
+    ['a status listed as carrying a result is an answer', 404, [404, 422], 'answer'],
+    ['a status not listed is the transport error', 404, [422], 'transport error'],
+    ['without a list every non-2xx is the transport error', 422, [], 'transport error'],
+  ])('%s', async (_case, status, resultStatuses, outcome) => {
+    server.use(http.post(api('/x'), () => HttpResponse.json(refusal, { status })));
+    const answer = apiSend('post', '/x', { body: { a: 1 }, resultStatuses });
+    if (outcome === 'answer') await expect(answer).resolves.toEqual({ status, body: refusal });
+    else await expect(answer).rejects.toMatchObject({ message: `Request failed with status code ${status}` });
+  });
+
+  it('a 401 still refreshes the token and repeats the request', async () => {
+    await secureStorage.setAccessToken('expired', 1);
+    const svc = tokenService();
+    expect(await apiSend('get', '/things/7', { resultStatuses: [404] })).toEqual({ status: 200, body: { success: true, data: { n: '7' } } });
+    expect(svc.refreshCalls()).toBe(1);
+  });
+});
+
+describe('parseData', () => {
+  const schema = z.object({ n: z.number() });
+  it.each<[string, unknown, { n: number } | RegExp]>([
+    ['reads data without consulting success', { success: false, data: { n: 1 } }, { n: 1 }],
+    ['a wrong shape names what was asked for', { data: { n: 'one' } }, /^Malformed thing in the service's answer/],
+    ['a body without data is malformed', { success: true }, /^Malformed thing/],
+  ])('%s', (_case, body, expected) => {
+    if (expected instanceof RegExp) {
+      const read = () => parseData(schema, body, 'thing');
+      expect(read).toThrow(MalformedAnswerError);
+      expect(read).toThrow(expected);
+    } else {
+      expect(parseData(schema, body, 'thing')).toEqual(expected);
+    }
   });
 });
 

@@ -131,5 +131,37 @@ export async function apiDelete(path: string, options?: RequestOptions): Promise
   return unwrapEnvelope((await apiClient.delete<unknown>(path, options)).data);
 }
 
+export interface ApiAnswer {
+  status: number;
+  /** The raw body: the caller reads it (see `parseData`), no envelope is unwrapped. */
+  body: unknown;
+}
+
+export interface SendOptions extends RequestOptions {
+  /** The request body, sent as JSON. */
+  body?: unknown;
+  /**
+   * Statuses besides 2xx whose bodies carry a result rather than a failure (a scan's 404 for an
+   * unknown ticket); they are answered like a 2xx. Any other status is the transport error.
+   */
+  resultStatuses?: readonly number[];
+}
+
+/** One request through the shared client (headers, token refresh, time-out) that returns the raw answer. */
+export async function apiSend(
+  method: 'get' | 'post' | 'put' | 'patch' | 'delete',
+  path: string,
+  { body, resultStatuses = [], ...config }: SendOptions = {},
+): Promise<ApiAnswer> {
+  const answer = await apiClient.request<unknown>({
+    ...config,
+    method,
+    url: path,
+    data: body,
+    validateStatus: (status) => (status >= 200 && status < 300) || resultStatuses.includes(status),
+  });
+  return { status: answer.status, body: answer.data };
+}
+
 /** A failure of the HTTP exchange itself: a non-2xx answer, a time-out or no connection. */
 export const isTransportError = (error: unknown): error is AxiosError => axios.isAxiosError(error);

@@ -31,6 +31,12 @@ describe('unwrapEnvelope', () => {
     ['a refusal with errors', { success: false, message: 'Invalid', errors: { email: ['Taken'] } }, 'Invalid', { email: ['Taken'] }],
     ['a refusal without a message', { success: false }, '', undefined],
     ['a refusal whose errors is not an object', { success: false, message: 'No', errors: 'bad' }, 'No', undefined],
+    [
+      'a refusal whose errors mix shapes: a lone text becomes a list, non-texts are dropped',
+      { success: false, message: 'No', errors: { email: 'Taken', name: ['Short', 3, null], age: 12 } },
+      'No',
+      { email: ['Taken'], name: ['Short'] },
+    ],
   ])('%s raises ApiResponseError', (_case, body, message, errors) => {
     let caught: unknown;
     try {

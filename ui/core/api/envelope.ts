@@ -1,4 +1,5 @@
 /** The service's answer envelope and the rules by which the API helpers unwrap it. */
+import { isRecord } from '../guards';
 
 export type FieldErrors = Record<string, string[]>;
 
@@ -16,12 +17,18 @@ export class ApiResponseError extends Error {
 
 export const EMPTY_RESPONSE_MESSAGE = 'Empty response from server';
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-function fieldErrors(value: unknown): FieldErrors | undefined {
-  return isRecord(value) ? (value as FieldErrors) : undefined;
+/**
+ * The field messages of a refusal's `errors`: each field's texts, a lone text taken as a list of
+ * one; anything else in it is dropped. Undefined when `errors` is not an object.
+ */
+export function fieldErrorsIn(value: unknown): FieldErrors | undefined {
+  if (!isRecord(value)) return undefined;
+  const errors: FieldErrors = {};
+  for (const [field, messages] of Object.entries(value)) {
+    if (typeof messages === 'string') errors[field] = [messages];
+    else if (Array.isArray(messages)) errors[field] = messages.filter((m): m is string => typeof m === 'string');
+  }
+  return errors;
 }
 
 /**
@@ -31,19 +38,18 @@ function fieldErrors(value: unknown): FieldErrors | undefined {
 export function unwrapEnvelope(body: unknown): unknown {
   if (body === undefined || body === null) throw new ApiResponseError(EMPTY_RESPONSE_MESSAGE);
   // Arrays are returned whole like any other non-envelope body.
-  if (typeof body !== 'object' || Array.isArray(body)) return body;
-  const record = body as Record<string, unknown>;
-  if (typeof record.success === 'boolean') {
-    if (!record.success) {
-      const message = typeof record.message === 'string' ? record.message : '';
-      throw new ApiResponseError(message, fieldErrors(record.errors));
+  if (!isRecord(body)) return body;
+  if (typeof body.success === 'boolean') {
+    if (!body.success) {
+      const message = typeof body.message === 'string' ? body.message : '';
+      throw new ApiResponseError(message, fieldErrorsIn(body.errors));
     }
-    if (record.meta !== undefined || record.links !== undefined) {
-      return { data: record.data, meta: record.meta, links: record.links };
+    if (body.meta !== undefined || body.links !== undefined) {
+      return { data: body.data, meta: body.meta, links: body.links };
     }
-    return record.data;
+    return body.data;
   }
-  if ('meta' in record || 'links' in record) return record;
-  if ('data' in record) return record.data;
-  return record;
+  if ('meta' in body || 'links' in body) return body;
+  if ('data' in body) return body.data;
+  return body;
 }

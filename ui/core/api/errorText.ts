@@ -1,7 +1,8 @@
 import { useCallback } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isTransportError } from './client';
-import { ApiResponseError, type FieldErrors } from './envelope';
+import { isRecord } from '../guards';
+import { ApiResponseError, fieldErrorsIn, type FieldErrors } from './envelope';
 
 function firstFieldMessage(errors: FieldErrors | undefined): string | undefined {
   if (!errors) return undefined;
@@ -18,10 +19,6 @@ function ownMessage(error: unknown): string | undefined {
   return typeof message === 'string' && message !== '' ? message : undefined;
 }
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 /**
  * The refusal envelope a non-2xx answer carried, if any. The service sends validation and
  * credential refusals with a 4xx status; its words serve the user better than the status line.
@@ -32,7 +29,7 @@ function answerEnvelope(error: unknown): { message?: string; errors?: FieldError
   if (!isRecord(body) || body.success === true) return undefined;
   return {
     message: typeof body.message === 'string' && body.message !== '' ? body.message : undefined,
-    errors: isRecord(body.errors) ? (body.errors as FieldErrors) : undefined,
+    errors: fieldErrorsIn(body.errors),
   };
 }
 

@@ -5,11 +5,16 @@ export {
   apiPatch,
   apiPost,
   apiPut,
+  apiSend,
   isTransportError,
   REQUEST_TIMEOUT_MS,
+  type ApiAnswer,
   type RequestOptions,
+  type SendOptions,
 } from './client';
-export { ApiResponseError, EMPTY_RESPONSE_MESSAGE, unwrapEnvelope, type FieldErrors } from './envelope';
+export { buildQuery, segment, type QueryParams, type QueryValue } from './paths';
+export { ApiResponseError, EMPTY_RESPONSE_MESSAGE, fieldErrorsIn, unwrapEnvelope, type FieldErrors } from './envelope';
 export { errorText, fieldErrorsOf, refusalText, signInErrorText, useErrorText } from './errorText';
+export { envelopeData, MalformedAnswerError, parseAnswer, parseData } from './parse';
 export { resolveRequestLanguage, type RequestLanguage } from './language';
 export { setUnauthorizedHandler, type UnauthorizedHandler } from './unauthorized';

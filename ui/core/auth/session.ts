@@ -1,13 +1,10 @@
+import { isRecord } from '../guards';
 import type { Organizer, User } from './sessionSchema';
 
 export type { Organizer, SessionPayload, User } from './sessionSchema';
 
 // Stored records are read at start-up without the schema library, so the first paint does not
 // wait for it; a value of the wrong shape counts as nothing stored.
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 const optionalText = (value: unknown) => value === undefined || value === null || typeof value === 'string';
 

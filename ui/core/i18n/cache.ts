@@ -1,5 +1,6 @@
 import { mmkv } from '../storage';
-import { isPlainObject, isSafeKey, type TranslationTable } from './table';
+import { isRecord } from '../guards';
+import { isSafeKey, type TranslationTable } from './table';
 import type { ManifestEntry } from './translationsApi';
 
 export const bundleKey = (code: string) => `i18n.bundle.${code}`;
@@ -15,7 +16,7 @@ export interface ManifestRecord {
 /** The cached table of a locale; a corrupt or missing one is null. */
 export async function readCachedTable(code: string): Promise<TranslationTable | null> {
   const table = await mmkv.getJSON(bundleKey(code));
-  return isPlainObject(table) ? (table as TranslationTable) : null;
+  return isRecord(table) ? (table as TranslationTable) : null;
 }
 
 /**
@@ -36,7 +37,7 @@ export async function writeCachedTable(code: string, table: Record<string, unkno
 /** The locale codes of the last complete sync's manifest; none when it is missing or corrupt. */
 export async function readCachedManifestCodes(): Promise<string[]> {
   const manifest = await mmkv.getJSON(MANIFEST_KEY);
-  if (!isPlainObject(manifest) || !isPlainObject(manifest.locales)) return [];
+  if (!isRecord(manifest) || !isRecord(manifest.locales)) return [];
   return Object.keys(manifest.locales).filter(isSafeKey);
 }
 

@@ -13,7 +13,7 @@ import {
   writeManifest,
   type ManifestRecord,
 } from './cache';
-import { i18n, loadBuiltInTable } from './index';
+import { i18n, loadBuiltInTable } from './instance';
 import { hasLanguageTable, mergeIntoLanguage } from './languageTables';
 import { readStoredLocale, storeLocale } from './storedLocale';
 import { isSafeKey } from './table';

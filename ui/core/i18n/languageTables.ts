@@ -1,4 +1,4 @@
-import { i18n } from './index';
+import { i18n } from './instance';
 import { mergeTables, type TranslationTable } from './table';
 
 const NAMESPACE = 'translation';

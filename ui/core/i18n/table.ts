@@ -1,3 +1,5 @@
+import { isRecord } from '../guards';
+
 /** Translation tables: nested groups whose leaves are texts. */
 export interface TranslationTable {
   [key: string]: string | TranslationTable;
@@ -8,10 +10,6 @@ const UNSAFE_KEYS = new Set(['__proto__', 'constructor', 'prototype']);
 
 export const isSafeKey = (key: string): boolean => key !== '' && !UNSAFE_KEYS.has(key);
 
-export function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 /**
  * A new table: `base` with the texts of `incoming` laid over it, key by key. Keys `incoming`
  * lacks keep their texts; anything in it that is neither a text nor a group is ignored, and a
@@ -19,15 +17,15 @@ export function isPlainObject(value: unknown): value is Record<string, unknown> 
  */
 export function mergeTables(base: TranslationTable, incoming: unknown): TranslationTable {
   const result: TranslationTable = { ...base };
-  if (!isPlainObject(incoming)) return result;
+  if (!isRecord(incoming)) return result;
   for (const key of Object.keys(incoming)) {
     if (!isSafeKey(key)) continue;
     const value = incoming[key];
     const existing = Object.prototype.hasOwnProperty.call(base, key) ? base[key] : undefined;
     if (typeof value === 'string') {
-      if (!isPlainObject(existing)) result[key] = value;
-    } else if (isPlainObject(value)) {
-      result[key] = mergeTables(isPlainObject(existing) ? existing : {}, value);
+      if (!isRecord(existing)) result[key] = value;
+    } else if (isRecord(value)) {
+      result[key] = mergeTables(isRecord(existing) ? existing : {}, value);
     }
   }
   return result;

@@ -1,5 +1,6 @@
 import { env } from '../env';
-import { isPlainObject, isSafeKey } from './table';
+import { isRecord } from '../guards';
+import { isSafeKey } from './table';
 
 /** A translation request is given up (aborted) after this long. */
 export const TRANSLATION_TIMEOUT_MS = 10_000;
@@ -58,12 +59,12 @@ export async function getJson(url: string, headers: Record<string, string>, time
 /** The envelope's `data` when the answer is a 2xx envelope with `success` true. */
 function successData(answer: Answer): unknown {
   if (answer.status < 200 || answer.status >= 300) return undefined;
-  if (!isPlainObject(answer.body) || answer.body.success !== true) return undefined;
+  if (!isRecord(answer.body) || answer.body.success !== true) return undefined;
   return answer.body.data;
 }
 
 function manifestEntry(value: unknown): ManifestEntry | null {
-  if (!isPlainObject(value) || typeof value.version !== 'string' || value.version === '') return null;
+  if (!isRecord(value) || typeof value.version !== 'string' || value.version === '') return null;
   return { version: value.version, updated_at: typeof value.updated_at === 'string' ? value.updated_at : '' };
 }
 
@@ -71,7 +72,7 @@ export const translationsApi = {
   /** The service's list of locales and their table versions; null when it has none to give. */
   async manifest(timeoutMs?: number): Promise<TranslationsManifest | null> {
     const data = successData(await getJson(`${env.apiBaseUrl}/mobile/translations`, {}, timeoutMs));
-    if (!isPlainObject(data) || !isPlainObject(data.locales)) return null;
+    if (!isRecord(data) || !isRecord(data.locales)) return null;
     const locales: Record<string, ManifestEntry | null> = {};
     for (const code of Object.keys(data.locales)) {
       if (isSafeKey(code)) locales[code] = manifestEntry(data.locales[code]);
@@ -87,7 +88,7 @@ export const translationsApi = {
     const headers: Record<string, string> = cachedVersion ? { 'If-None-Match': cachedVersion } : {};
     const answer = await getJson(`${env.apiBaseUrl}/mobile/translations/${encodeURIComponent(code)}`, headers, timeoutMs);
     const data = successData(answer);
-    if (!isPlainObject(data) || !isPlainObject(data.translations)) return null;
+    if (!isRecord(data) || !isRecord(data.translations)) return null;
     const version = typeof data.version === 'string' ? data.version : '';
     return { translations: data.translations, version };
   },

@@ -2,28 +2,13 @@
  * Query keys are lists: the service domain first, then what narrows it (a kind such as "list",
  * "infinite", "detail", "count" or "stats", then an id or the request's parameters).
  * Invalidating a key refreshes every entry whose key begins with it.
+ *
+ * Each domain owns its key factory (`<area>.keys.ts`); only keys that more than one domain
+ * reads or invalidates live here.
  */
 
-export const QUERY_ROOTS = [
-  'auth',
-  'mobile',
-  'settings',
-  'events',
-  'orders',
-  'scanner',
-  'analytics',
-  'notifications',
-  'reviews',
-  'support',
-  'team',
-  'payment-profiles',
-  'custom-payment-methods',
-  'organizer',
-] as const;
-export type QueryRoot = (typeof QUERY_ROOTS)[number];
-
 /** The usual kinds of one domain; a domain's own factory spreads this and adds its own keys. */
-export function domainKeys<R extends QueryRoot>(root: R) {
+export function domainKeys<R extends string>(root: R) {
   const all = [root] as const;
   return {
     all,
@@ -56,3 +41,6 @@ export const settingsKeys = {
   timezones: () => ['settings', 'lookup', 'timezones'] as const,
   countries: () => ['settings', 'lookup', 'countries'] as const,
 };
+
+/** An order's detail: the orders screens read it, a check-in or its undo changes it. */
+export const orderDetailKey = (signature: string) => ['orders', 'detail', signature] as const;

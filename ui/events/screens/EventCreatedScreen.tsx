@@ -3,9 +3,7 @@ import { Button } from '../../core/components';
 import { toast } from '../../core/toast';
 import { EventIcon, type EventIconName } from '../components/EventIcon';
 import { LinkBox } from '../components/LinkBox';
-import { normalizeLink } from '../eventLinks';
-import { copyText, openExternal } from '../externalLinks';
-import { useOpenPath } from '../navigation';
+import { copyText, normalizeLink, openExternal, useOpenPath } from '../../core/links';
 
 export interface EventCreatedScreenProps {
   uuid: string;

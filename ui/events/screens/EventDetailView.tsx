@@ -8,13 +8,11 @@ import { EventIcon } from '../components/EventIcon';
 import { QuickAction } from '../components/QuickAction';
 import { StatCard } from '../components/StatCard';
 import { StatusBadge } from '../components/StatusBadge';
-import { CONTACT_KINDS, contactLink, normalizeLink, type ContactKind } from '../eventLinks';
+import { CONTACT_KINDS, contactLink, copyText, normalizeLink, openExternal, pathWithQuery, useOpenPath, type ContactKind } from '../../core/links';
 import { useEventDetail, useEventTicketCategories } from '../events.queries';
 import type { Event, TicketCategory } from '../events.records';
 import { DETAIL_STATUS_LABEL_KEYS, detailStatus, isEventPublished } from '../eventStatus';
 import { categoryName, descriptionToText, heroImage } from '../eventText';
-import { copyText, openExternal } from '../externalLinks';
-import { pathWithQuery, useOpenPath } from '../navigation';
 import { LinkBox } from '../components/LinkBox';
 
 export interface EventDetailViewProps {

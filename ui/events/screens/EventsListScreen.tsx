@@ -9,7 +9,7 @@ import { EventListRow } from '../components/EventListRow';
 import { EVENT_FILTERS, type EventFilter } from '../events.keys';
 import { useEventCounts, useInfiniteEvents } from '../events.queries';
 import type { Event } from '../events.records';
-import { useDebouncedSearch } from '../useDebouncedSearch';
+import { useDebouncedSearch } from '../../core/hooks';
 import { EventDetailView } from './EventDetailView';
 
 function ListHeader({ onCreate }: { onCreate: () => void }) {

@@ -1,4 +1,5 @@
 import { createFileRoute, useRouter } from '@tanstack/react-router';
+import { eventQueries } from '../../../../events/events.queries';
 import { EventDetailView } from '../../../../events/screens/EventDetailView';
 
 function EventDetailScreen() {
@@ -12,4 +13,12 @@ function EventDetailScreen() {
   return <EventDetailView key={uuid} uuid={uuid} onBack={back} />;
 }
 
-export const Route = createFileRoute('/(tabs)/events/$uuid/')({ component: EventDetailScreen });
+export const Route = createFileRoute('/(tabs)/events/$uuid/')({
+  // Starts both reads while the screen's code loads; the screen shows its own loading and
+  // error states, so the route does not wait for them.
+  loader: ({ context: { queryClient }, params: { uuid } }) => {
+    void queryClient.prefetchQuery(eventQueries.detail(uuid));
+    void queryClient.prefetchQuery(eventQueries.ticketCategories(uuid));
+  },
+  component: EventDetailScreen,
+});

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildQuery, segment, type QueryParams } from './events.query';
+import { buildQuery, segment, type QueryParams } from './paths';
 
 describe('query strings', () => {
   it.each<[string, QueryParams, string]>([

@@ -1,7 +1,7 @@
 /**
- * A small key-value database on IndexedDB for the offline check-in data. Origin storage
- * holds about 5 million characters per origin, which one large manifest fills; IndexedDB
- * has room for many and keeps what it committed when the process is killed.
+ * A small key-value database on IndexedDB, for data too large for origin storage. Origin
+ * storage holds about 5 million characters per origin, which one large check-in manifest
+ * fills; IndexedDB has room for many and keeps what it committed when the process is killed.
  */
 
 const STORE = 'entries';

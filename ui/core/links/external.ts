@@ -1,4 +1,4 @@
-import { isDesktopHost, openInSystemBrowser } from '../core/desktop';
+import { isDesktopHost, openInSystemBrowser } from '../desktop';
 
 /**
  * Opens a web, mail or phone link outside the app: through the Host's opener on the desktop

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { contactLink, normalizeLink, type ContactKind } from './eventLinks';
+import { contactLink, normalizeLink, type ContactKind } from './contactLinks';
 
 describe('public link', () => {
   it.each<[string, string, string]>([

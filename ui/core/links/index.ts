@@ -1,0 +1,3 @@
+export { CONTACT_KINDS, contactLink, INSTAGRAM_HOST, normalizeLink, TELEGRAM_HOST, type ContactKind } from './contactLinks';
+export { copyText, openExternal } from './external';
+export { pathWithQuery, useOpenPath } from './navigation';
