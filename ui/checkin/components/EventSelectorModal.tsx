@@ -5,7 +5,8 @@ import '../../core/components/components.css';
 import { useModalFocus } from '../../core/components/modalFocus';
 import type { ScannerEvent } from '../checkin.records';
 import { useNextDateText } from './EventSelectorCard';
-import { ScannerIcon, Spinner } from './ScannerIcon';
+import { Spinner } from '../../core/components';
+import { ScannerIcon } from './ScannerIcon';
 
 export interface EventSelectorModalProps {
   visible: boolean;
@@ -39,7 +40,7 @@ function Sheet({ events, isLoading, selectedUuid, onSelect, onClose }: EventSele
   if (events.length === 0 && isLoading) {
     body = (
       <div className="flex justify-center py-10">
-        <Spinner label={t('common.loading')} className="h-6 w-6 border-neutral-300 border-t-primary" />
+        <Spinner size={24} label={t('common.loading')} />
       </div>
     );
   } else if (events.length === 0) {

@@ -2,7 +2,7 @@ import { useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import './components.css';
-import { FeatherIcon } from './FeatherIcon';
+import { Icon } from './Icon';
 import { useModalFocus } from './modalFocus';
 import { filterOptions, groupRows, toggleSelection, type PickerId, type PickerOption } from './pickerRows';
 import { SearchInput } from './SearchInput';
@@ -114,7 +114,7 @@ function Sheet(props: BottomSheetPickerProps) {
     document.getElementById(optionDomId(choices[next]!))?.scrollIntoView?.({ block: 'nearest' });
   };
 
-  const checkMark = <FeatherIcon name="check" size={20} className="shrink-0 text-primary" />;
+  const checkMark = <Icon name="check" size={20} className="shrink-0 text-primary" />;
   const clearRow = allowClear ? choices[0] : undefined;
   const singleValue = multi ? undefined : (props as SinglePickerProps).value;
 

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { FeatherIcon, SectionState, Skeleton } from '../../core/components';
+import { Icon, SectionState, Skeleton, Spinner } from '../../core/components';
 import { currentLanguage } from '../../core/i18n';
 import { formatEventDateTime, formatNumber, formatOrderMoney } from '../../core/format';
 import { toast } from '../../core/toast';
@@ -50,7 +50,7 @@ function DetailSkeleton() {
       <Skeleton style={{ height: 64 }} />
       <Skeleton style={{ height: 64 }} />
       <div className="flex justify-center py-2">
-        <span className="h-6 w-6 animate-spin rounded-full border-[3px] border-line border-t-primary" />
+        <Spinner size={24} />
       </div>
     </div>
   );
@@ -277,7 +277,7 @@ function EventBody({ event }: { event: Event }) {
       <div className="flex flex-col gap-2">
         <h1 className="line-clamp-2 text-2xl font-bold text-ink">{title}</h1>
         <p className="flex items-center gap-2 text-sm text-ink-secondary">
-          <FeatherIcon name="calendar" size={16} className="shrink-0" />
+          <Icon name="calendar" size={16} className="shrink-0" />
           <span className="min-w-0 truncate">{`${date} · ${place}`}</span>
         </p>
       </div>
