@@ -4,6 +4,7 @@ export { ConfirmDialog, useConfirmDialog, type ConfirmButton, type ConfirmButton
 export { Icon, isIconName, type IconName, type IconProps, type IconStyle } from './Icon';
 export { FilterPills, type FilterPillOption, type FilterPillsProps } from './FilterPills';
 export { Input, type InputProps } from './Input';
+export { ModalShell, type ModalPlacement, type ModalShellProps } from './ModalShell';
 export { filterOptions, groupRows, toggleSelection, type PickerId, type PickerListRow, type PickerOption } from './pickerRows';
 export { PickerRow, type PickerRowProps } from './PickerRow';
 export { SearchInput, type SearchInputProps } from './SearchInput';
