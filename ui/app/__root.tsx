@@ -2,6 +2,7 @@ import { createRootRoute, Outlet } from '@tanstack/react-router';
 import { lazy, Suspense } from 'react';
 import { AuthGate, SessionRoutes } from '../core/auth';
 import { PushNotificationsProvider } from '../core/push/PushNotificationsProvider';
+import { NotFoundScreen } from '../core/layout';
 import { QueryProvider } from '../core/query';
 
 // Neither is needed for the first paint; both arrive right after.
@@ -28,4 +29,4 @@ function RootLayout() {
   );
 }
 
-export const Route = createRootRoute({ component: RootLayout });
+export const Route = createRootRoute({ component: RootLayout, notFoundComponent: NotFoundScreen });

@@ -19,7 +19,7 @@ import { LinkBox } from '../components/LinkBox';
 
 export interface EventDetailViewProps {
   uuid: string;
-  onBack?: () => void;
+  /** Beside the list in the events tab, rather than in a page of its own. */
   embedded?: boolean;
 }
 
@@ -275,7 +275,7 @@ function EventBody({ event }: { event: Event }) {
     <div className="flex flex-col gap-5">
       <Hero event={event} />
       <div className="flex flex-col gap-2">
-        <h1 className="line-clamp-2 text-2xl font-bold text-ink">{title}</h1>
+        <h2 className="line-clamp-2 text-2xl font-bold text-ink">{title}</h2>
         <p className="flex items-center gap-2 text-sm text-ink-secondary">
           <Icon name="calendar" size={16} className="shrink-0" />
           <span className="min-w-0 truncate">{`${date} · ${place}`}</span>
@@ -311,7 +311,7 @@ function EventBody({ event }: { event: Event }) {
 }
 
 /** One event at a glance: as its own screen, or beside the list on a wide window. */
-export function EventDetailView({ uuid, onBack, embedded = false }: EventDetailViewProps) {
+export function EventDetailView({ uuid, embedded = false }: EventDetailViewProps) {
   const { t } = useTranslation();
   const openPath = useOpenPath();
   const detail = useEventDetail(uuid);
@@ -333,19 +333,7 @@ export function EventDetailView({ uuid, onBack, embedded = false }: EventDetailV
 
   return (
     <div className={`flex flex-col gap-4 ${embedded ? 'px-6 py-6' : 'mx-auto w-full max-w-[760px] px-6 py-6'}`} data-embedded={embedded}>
-      <div className="flex h-10 items-center justify-between">
-        {onBack && !embedded ? (
-          <button
-            type="button"
-            aria-label={t('common.back')}
-            onClick={onBack}
-            className="-ml-2 flex h-10 w-10 items-center justify-center rounded-full text-ink hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
-          >
-            <EventIcon name="arrow-left" size={22} />
-          </button>
-        ) : (
-          <span aria-hidden="true" />
-        )}
+      <div className="flex h-10 items-center justify-end">
         {event && (
           <button
             type="button"
