@@ -11,18 +11,18 @@
 import { Route as rootRouteImport } from './app/__root';
 import { Route as authRouteRouteImport } from './app/(auth)/route';
 import { Route as tabsRouteRouteImport } from './app/(tabs)/route';
-import { Route as ProfileRouteImport } from './app/profile';
 import { Route as authForgotPasswordRouteImport } from './app/(auth)/forgot-password';
 import { Route as authLoginRouteImport } from './app/(auth)/login';
 import { Route as authRegisterRouteImport } from './app/(auth)/register';
+import { Route as pagesProfileRouteImport } from './app/(pages)/profile';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
 import { Route as tabsMoreRouteImport } from './app/(tabs)/more';
 import { Route as tabsScannerRouteImport } from './app/(tabs)/scanner';
+import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
-import { Route as tabsEventsCreateRouteImport } from './app/(tabs)/events/create';
-import { Route as tabsEventsUuidIndexRouteImport } from './app/(tabs)/events/$uuid/index';
-import { Route as tabsEventsCreatedUuidRouteImport } from './app/(tabs)/events/created.$uuid';
+import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
+import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
 
 const authRouteRoute = authRouteRouteImport.update({
   id: '/(auth)',
@@ -30,11 +30,6 @@ const authRouteRoute = authRouteRouteImport.update({
 } as any);
 const tabsRouteRoute = tabsRouteRouteImport.update({
   id: '/(tabs)',
-  getParentRoute: () => rootRouteImport,
-} as any);
-const ProfileRoute = ProfileRouteImport.update({
-  id: '/profile',
-  path: '/profile',
   getParentRoute: () => rootRouteImport,
 } as any);
 const authForgotPasswordRoute = authForgotPasswordRouteImport.update({
@@ -51,6 +46,11 @@ const authRegisterRoute = authRegisterRouteImport.update({
   id: '/register',
   path: '/register',
   getParentRoute: () => authRouteRoute,
+} as any);
+const pagesProfileRoute = pagesProfileRouteImport.update({
+  id: '/(pages)/profile',
+  path: '/profile',
+  getParentRoute: () => rootRouteImport,
 } as any);
 const tabsIndexRoute = tabsIndexRouteImport.update({
   id: '/',
@@ -72,80 +72,80 @@ const tabsScannerRoute = tabsScannerRouteImport.update({
   path: '/scanner',
   getParentRoute: () => tabsRouteRoute,
 } as any);
+const pagesEventsCreateRoute = pagesEventsCreateRouteImport.update({
+  id: '/(pages)/events/create',
+  path: '/events/create',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
   id: '/events/',
   path: '/events/',
   getParentRoute: () => tabsRouteRoute,
 } as any);
-const tabsEventsCreateRoute = tabsEventsCreateRouteImport.update({
-  id: '/events/create',
-  path: '/events/create',
-  getParentRoute: () => tabsRouteRoute,
-} as any);
-const tabsEventsUuidIndexRoute = tabsEventsUuidIndexRouteImport.update({
-  id: '/events/$uuid/',
+const pagesEventsUuidIndexRoute = pagesEventsUuidIndexRouteImport.update({
+  id: '/(pages)/events/$uuid/',
   path: '/events/$uuid/',
-  getParentRoute: () => tabsRouteRoute,
+  getParentRoute: () => rootRouteImport,
 } as any);
-const tabsEventsCreatedUuidRoute = tabsEventsCreatedUuidRouteImport.update({
-  id: '/events/created/$uuid',
+const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
+  id: '/(pages)/events/created/$uuid',
   path: '/events/created/$uuid',
-  getParentRoute: () => tabsRouteRoute,
+  getParentRoute: () => rootRouteImport,
 } as any);
 
 export interface FileRoutesByFullPath {
   '/': typeof tabsIndexRoute;
-  '/profile': typeof ProfileRoute;
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
-  '/events/create': typeof tabsEventsCreateRoute;
+  '/events/create': typeof pagesEventsCreateRoute;
   '/events/': typeof tabsEventsIndexRoute;
-  '/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
-  '/events/$uuid/': typeof tabsEventsUuidIndexRoute;
+  '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
 export interface FileRoutesByTo {
   '/': typeof tabsIndexRoute;
-  '/profile': typeof ProfileRoute;
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
-  '/events/create': typeof tabsEventsCreateRoute;
+  '/events/create': typeof pagesEventsCreateRoute;
   '/events': typeof tabsEventsIndexRoute;
-  '/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
-  '/events/$uuid': typeof tabsEventsUuidIndexRoute;
+  '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/events/$uuid': typeof pagesEventsUuidIndexRoute;
 }
 export interface FileRoutesById {
   __root__: typeof rootRouteImport;
   '/(auth)': typeof authRouteRouteWithChildren;
   '/(tabs)': typeof tabsRouteRouteWithChildren;
-  '/profile': typeof ProfileRoute;
   '/(auth)/forgot-password': typeof authForgotPasswordRoute;
   '/(auth)/login': typeof authLoginRoute;
   '/(auth)/register': typeof authRegisterRoute;
+  '/(pages)/profile': typeof pagesProfileRoute;
   '/(tabs)/analytics': typeof tabsAnalyticsRoute;
   '/(tabs)/more': typeof tabsMoreRoute;
   '/(tabs)/scanner': typeof tabsScannerRoute;
   '/(tabs)/': typeof tabsIndexRoute;
-  '/(tabs)/events/create': typeof tabsEventsCreateRoute;
+  '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
-  '/(tabs)/events/created/$uuid': typeof tabsEventsCreatedUuidRoute;
-  '/(tabs)/events/$uuid/': typeof tabsEventsUuidIndexRoute;
+  '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
 export interface FileRouteTypes {
   fileRoutesByFullPath: FileRoutesByFullPath;
   fullPaths:
     | '/'
-    | '/profile'
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/profile'
     | '/analytics'
     | '/more'
     | '/scanner'
@@ -156,10 +156,10 @@ export interface FileRouteTypes {
   fileRoutesByTo: FileRoutesByTo;
   to:
     | '/'
-    | '/profile'
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/profile'
     | '/analytics'
     | '/more'
     | '/scanner'
@@ -171,24 +171,27 @@ export interface FileRouteTypes {
     | '__root__'
     | '/(auth)'
     | '/(tabs)'
-    | '/profile'
     | '/(auth)/forgot-password'
     | '/(auth)/login'
     | '/(auth)/register'
+    | '/(pages)/profile'
     | '/(tabs)/analytics'
     | '/(tabs)/more'
     | '/(tabs)/scanner'
     | '/(tabs)/'
-    | '/(tabs)/events/create'
+    | '/(pages)/events/create'
     | '/(tabs)/events/'
-    | '/(tabs)/events/created/$uuid'
-    | '/(tabs)/events/$uuid/';
+    | '/(pages)/events/created/$uuid'
+    | '/(pages)/events/$uuid/';
   fileRoutesById: FileRoutesById;
 }
 export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
-  ProfileRoute: typeof ProfileRoute;
+  pagesProfileRoute: typeof pagesProfileRoute;
+  pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
+  pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
+  pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
 }
 
 declare module '@tanstack/react-router' {
@@ -205,13 +208,6 @@ declare module '@tanstack/react-router' {
       path: '';
       fullPath: '/';
       preLoaderRoute: typeof tabsRouteRouteImport;
-      parentRoute: typeof rootRouteImport;
-    };
-    '/profile': {
-      id: '/profile';
-      path: '/profile';
-      fullPath: '/profile';
-      preLoaderRoute: typeof ProfileRouteImport;
       parentRoute: typeof rootRouteImport;
     };
     '/(auth)/forgot-password': {
@@ -234,6 +230,13 @@ declare module '@tanstack/react-router' {
       fullPath: '/register';
       preLoaderRoute: typeof authRegisterRouteImport;
       parentRoute: typeof authRouteRoute;
+    };
+    '/(pages)/profile': {
+      id: '/(pages)/profile';
+      path: '/profile';
+      fullPath: '/profile';
+      preLoaderRoute: typeof pagesProfileRouteImport;
+      parentRoute: typeof rootRouteImport;
     };
     '/(tabs)/': {
       id: '/(tabs)/';
@@ -263,6 +266,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsScannerRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
+    '/(pages)/events/create': {
+      id: '/(pages)/events/create';
+      path: '/events/create';
+      fullPath: '/events/create';
+      preLoaderRoute: typeof pagesEventsCreateRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(tabs)/events/': {
       id: '/(tabs)/events/';
       path: '/events';
@@ -270,26 +280,19 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsEventsIndexRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
-    '/(tabs)/events/create': {
-      id: '/(tabs)/events/create';
-      path: '/events/create';
-      fullPath: '/events/create';
-      preLoaderRoute: typeof tabsEventsCreateRouteImport;
-      parentRoute: typeof tabsRouteRoute;
-    };
-    '/(tabs)/events/$uuid/': {
-      id: '/(tabs)/events/$uuid/';
+    '/(pages)/events/$uuid/': {
+      id: '/(pages)/events/$uuid/';
       path: '/events/$uuid';
       fullPath: '/events/$uuid/';
-      preLoaderRoute: typeof tabsEventsUuidIndexRouteImport;
-      parentRoute: typeof tabsRouteRoute;
+      preLoaderRoute: typeof pagesEventsUuidIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
     };
-    '/(tabs)/events/created/$uuid': {
-      id: '/(tabs)/events/created/$uuid';
+    '/(pages)/events/created/$uuid': {
+      id: '/(pages)/events/created/$uuid';
       path: '/events/created/$uuid';
       fullPath: '/events/created/$uuid';
-      preLoaderRoute: typeof tabsEventsCreatedUuidRouteImport;
-      parentRoute: typeof tabsRouteRoute;
+      preLoaderRoute: typeof pagesEventsCreatedUuidRouteImport;
+      parentRoute: typeof rootRouteImport;
     };
   }
 }
@@ -315,10 +318,7 @@ interface tabsRouteRouteChildren {
   tabsMoreRoute: typeof tabsMoreRoute;
   tabsScannerRoute: typeof tabsScannerRoute;
   tabsIndexRoute: typeof tabsIndexRoute;
-  tabsEventsCreateRoute: typeof tabsEventsCreateRoute;
   tabsEventsIndexRoute: typeof tabsEventsIndexRoute;
-  tabsEventsCreatedUuidRoute: typeof tabsEventsCreatedUuidRoute;
-  tabsEventsUuidIndexRoute: typeof tabsEventsUuidIndexRoute;
 }
 
 const tabsRouteRouteChildren: tabsRouteRouteChildren = {
@@ -326,10 +326,7 @@ const tabsRouteRouteChildren: tabsRouteRouteChildren = {
   tabsMoreRoute: tabsMoreRoute,
   tabsScannerRoute: tabsScannerRoute,
   tabsIndexRoute: tabsIndexRoute,
-  tabsEventsCreateRoute: tabsEventsCreateRoute,
   tabsEventsIndexRoute: tabsEventsIndexRoute,
-  tabsEventsCreatedUuidRoute: tabsEventsCreatedUuidRoute,
-  tabsEventsUuidIndexRoute: tabsEventsUuidIndexRoute,
 };
 
 const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
@@ -339,7 +336,10 @@ const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
 const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
-  ProfileRoute: ProfileRoute,
+  pagesProfileRoute: pagesProfileRoute,
+  pagesEventsCreateRoute: pagesEventsCreateRoute,
+  pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
+  pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
 };
 export const routeTree = rootRouteImport
   ._addFileChildren(rootRouteChildren)

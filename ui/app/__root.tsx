@@ -3,6 +3,7 @@ import { createRootRouteWithContext, Outlet } from '@tanstack/react-router';
 import { lazy, Suspense } from 'react';
 import { AuthGate, SessionRoutes } from '../core/auth';
 import { PushNotificationsProvider } from '../core/push/PushNotificationsProvider';
+import { NotFoundScreen } from '../core/layout';
 import { QueryProvider } from '../core/query';
 
 // Neither is needed for the first paint; both arrive right after.
@@ -34,4 +35,4 @@ export interface RouterContext {
   queryClient: QueryClient;
 }
 
-export const Route = createRootRouteWithContext<RouterContext>()({ component: RootLayout });
+export const Route = createRootRouteWithContext<RouterContext>()({ component: RootLayout, notFoundComponent: NotFoundScreen });

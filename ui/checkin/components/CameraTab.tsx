@@ -4,7 +4,8 @@ import { useResponsiveLayout } from '../../core/layout';
 import { checkCameraPermission, openCamera, releaseCamera, startQrReader } from '../screens/qrReader';
 import { viewfinderEdge } from '../screens/scannerRules';
 import { useScannerScreenStore } from '../screens/scannerScreenStore';
-import { ScannerIcon, Spinner } from './ScannerIcon';
+import { Spinner } from '../../core/components';
+import { ScannerIcon } from './ScannerIcon';
 import './scanner.css';
 
 export interface CameraTabProps {
@@ -38,7 +39,7 @@ export function CameraTab({ active, paused, isScanning, onReading }: CameraTabPr
   if (checking) {
     return (
       <div data-testid="camera-checking" className="flex aspect-square w-full max-w-[420px] items-center justify-center self-center rounded-3xl bg-white/[0.04]">
-        <Spinner label={t('common.loading')} className="h-8 w-8" />
+        <Spinner tone="light" size={32} label={t('common.loading')} />
       </div>
     );
   }
@@ -131,7 +132,7 @@ function Viewfinder({ active, paused, isScanning, onReading, onCameraLost }: Cam
       <p className="whitespace-pre-line text-center text-sm text-neutral-300">{t('scanner.hint')}</p>
       {isScanning && (
         <p role="status" className="flex items-center gap-2 text-sm text-neutral-300">
-          <Spinner />
+          <Spinner tone="light" size={16} />
           {t('scanner.manual.scanning')}
         </p>
       )}

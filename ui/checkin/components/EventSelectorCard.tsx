@@ -1,7 +1,8 @@
 import { useTranslation } from 'react-i18next';
 import { formatShortDateTime } from '../../core/format';
 import type { ScannerEvent } from '../checkin.records';
-import { ScannerIcon, Spinner } from './ScannerIcon';
+import { Spinner } from '../../core/components';
+import { ScannerIcon } from './ScannerIcon';
 
 export interface EventSelectorCardProps {
   event: ScannerEvent | null;
@@ -53,7 +54,7 @@ export function EventSelectorCard({ event, isAuto, isLoading, isEmpty, onOpen, o
         className="flex min-w-0 flex-1 items-center gap-3 px-4 py-3 text-left focus-visible:outline focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-white/70 enabled:hover:bg-white/[0.04]"
       >
         <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-white/10 text-white">
-          {isLoading && !event ? <Spinner /> : <ScannerIcon name="calendar" size={20} />}
+          {isLoading && !event ? <Spinner tone="light" size={16} /> : <ScannerIcon name="calendar" size={20} />}
         </span>
         <span className="min-w-0 flex-1">
           <span className="flex items-center gap-2">

@@ -1,11 +1,9 @@
-import { useId, useRef } from 'react';
-import { createPortal } from 'react-dom';
+import { useId } from 'react';
 import { useTranslation } from 'react-i18next';
-import '../../core/components/components.css';
-import { useModalFocus } from '../../core/components/modalFocus';
 import type { ScannerEvent } from '../checkin.records';
 import { useNextDateText } from './EventSelectorCard';
-import { ScannerIcon, Spinner } from './ScannerIcon';
+import { ModalShell, Spinner } from '../../core/components';
+import { ScannerIcon } from './ScannerIcon';
 
 export interface EventSelectorModalProps {
   visible: boolean;
@@ -28,8 +26,6 @@ function Sheet({ events, isLoading, selectedUuid, onSelect, onClose }: EventSele
   const { t } = useTranslation();
   const nextDate = useNextDateText();
   const titleId = useId();
-  const sheet = useRef<HTMLDivElement>(null);
-  const onKeyDown = useModalFocus(sheet, true, onClose);
   const choose = (event: ScannerEvent | null) => {
     onSelect(event);
     onClose();
@@ -39,7 +35,7 @@ function Sheet({ events, isLoading, selectedUuid, onSelect, onClose }: EventSele
   if (events.length === 0 && isLoading) {
     body = (
       <div className="flex justify-center py-10">
-        <Spinner label={t('common.loading')} className="h-6 w-6 border-neutral-300 border-t-primary" />
+        <Spinner size={24} label={t('common.loading')} />
       </div>
     );
   } else if (events.length === 0) {
@@ -62,35 +58,25 @@ function Sheet({ events, isLoading, selectedUuid, onSelect, onClose }: EventSele
     );
   }
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex flex-col justify-end" onKeyDown={onKeyDown}>
-      <div data-testid="event-sheet-backdrop" aria-hidden="true" className="absolute inset-0 bg-black/60" onClick={onClose} />
-      <div
-        ref={sheet}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        className="zentia-sheet relative mx-auto flex w-full max-w-[640px] flex-col rounded-t-3xl bg-surface pb-4 shadow-xl"
-      >
-        <div className="flex items-start gap-3 px-5 pb-2 pt-4">
-          <div className="min-w-0 flex-1">
-            <h2 id={titleId} className="text-lg font-semibold text-ink">
-              {t('scanner.selectEvent')}
-            </h2>
-            <p className="mt-1 text-sm text-ink-secondary">{t('scanner.events.modalSubtitle')}</p>
-          </div>
-          <button
-            type="button"
-            onClick={onClose}
-            className="shrink-0 rounded px-1 text-sm font-medium text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
-          >
-            {t('common.cancel')}
-          </button>
+  return (
+    <ModalShell onClose={onClose} labelledBy={titleId} className="flex max-w-[640px] flex-col pb-4">
+      <div className="flex items-start gap-3 px-5 pb-2 pt-4">
+        <div className="min-w-0 flex-1">
+          <h2 id={titleId} className="text-lg font-semibold text-ink">
+            {t('scanner.selectEvent')}
+          </h2>
+          <p className="mt-1 text-sm text-ink-secondary">{t('scanner.events.modalSubtitle')}</p>
         </div>
-        {body}
+        <button
+          type="button"
+          onClick={onClose}
+          className="shrink-0 rounded px-1 text-sm font-medium text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
+        >
+          {t('common.cancel')}
+        </button>
       </div>
-    </div>,
-    document.body,
+      {body}
+    </ModalShell>
   );
 }
 

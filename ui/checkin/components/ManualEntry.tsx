@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Spinner } from './ScannerIcon';
+import { Spinner } from '../../core/components';
 
 export const MANUAL_CODE_MIN = 2;
 
@@ -72,7 +72,7 @@ export function ManualEntry({ isScanning, onSubmit }: ManualEntryProps) {
         aria-busy={isScanning || undefined}
         className="flex h-14 w-full items-center justify-center rounded-2xl bg-primary text-base font-semibold text-white enabled:hover:opacity-90 disabled:opacity-60 focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-white/70"
       >
-        {isScanning ? <Spinner label={t('scanner.manual.scanning')} className="h-5 w-5" /> : t('scanner.manual.submit')}
+        {isScanning ? <Spinner tone="light" label={t('scanner.manual.scanning')} /> : t('scanner.manual.submit')}
       </button>
     </form>
   );

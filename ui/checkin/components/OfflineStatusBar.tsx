@@ -1,6 +1,7 @@
 import { formatDistance } from 'date-fns';
 import { enUS, ru } from 'date-fns/locale';
 import { useTranslation } from 'react-i18next';
+import { Spinner } from '../../core/components';
 
 export interface OfflineStatusBarProps {
   hasManifest: boolean;
@@ -113,11 +114,7 @@ export function OfflineStatusBar(props: OfflineStatusBarProps) {
         }`}
       >
         {busy ? (
-          <span
-            role="progressbar"
-            aria-label={label}
-            className="h-4 w-4 animate-spin rounded-full border-2 border-white/40 border-t-white"
-          />
+          <Spinner tone="light" size={16} label={label} />
         ) : (
           label
         )}

@@ -3,7 +3,8 @@ import { useTranslation } from 'react-i18next';
 import { useScanHistory } from '../checkin.queries';
 import type { ScanHistoryItem } from '../checkin.records';
 import { clockTime, historyLabelKey, historyTone, type ResultTone } from '../screens/scannerRules';
-import { ScannerIcon, Spinner, type ScannerIconName } from './ScannerIcon';
+import { Spinner } from '../../core/components';
+import { ScannerIcon, type ScannerIconName } from './ScannerIcon';
 
 const ROW_ICON: Record<ResultTone, { icon: ScannerIconName; className: string }> = {
   success: { icon: 'check', className: 'bg-green-500/20 text-green-400' },
@@ -62,7 +63,7 @@ export function ScanHistoryList({ eventUuid }: { eventUuid: string | null }) {
           aria-label={t('scanner.history.refresh')}
           className="flex h-9 w-9 items-center justify-center rounded-xl text-neutral-300 enabled:hover:bg-white/10 enabled:hover:text-white focus-visible:outline focus-visible:outline-2 focus-visible:outline-white/70"
         >
-          {refreshing ? <Spinner /> : <ScannerIcon name="refresh-cw" size={18} />}
+          {refreshing ? <Spinner tone="light" size={16} /> : <ScannerIcon name="refresh-cw" size={18} />}
         </button>
       </div>
       {body}

@@ -1,8 +1,6 @@
 import { useId, useRef, type KeyboardEvent } from 'react';
-import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
-import '../../core/components/components.css';
-import { useModalFocus } from '../../core/components/modalFocus';
+import { ModalShell } from '../../core/components';
 import type { ScanResult } from '../checkin.records';
 import { clockTime, detailRows, presentResult, type ResultTone } from '../screens/scannerRules';
 import { ScannerIcon } from './ScannerIcon';
@@ -32,9 +30,7 @@ export function ScanResultModal(props: ScanResultModalProps) {
 function Sheet({ result, isUndoing, onClose, onScanNext, onUndo }: ScanResultModalProps & { result: ScanResult }) {
   const { t } = useTranslation();
   const titleId = useId();
-  const sheet = useRef<HTMLDivElement>(null);
   const primary = useRef<HTMLButtonElement>(null);
-  const onModalKeys = useModalFocus(sheet, true, onClose, primary);
   const view = presentResult(result.result);
   const isSuccess = result.result === 'success';
   const checkin = result.data?.checkin ?? null;
@@ -44,71 +40,64 @@ function Sheet({ result, isUndoing, onClose, onScanNext, onUndo }: ScanResultMod
   const close = isSuccess ? onClose : onScanNext;
 
   // Enter or Space anywhere in the sheet closes it; on a focused button they press that button.
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     if ((event.key === 'Enter' || event.key === ' ') && !(event.target instanceof HTMLButtonElement)) {
       event.preventDefault();
       close();
-      return;
     }
-    onModalKeys(event);
   };
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex flex-col justify-end" onKeyDown={onKeyDown}>
-      <div data-testid="result-backdrop" aria-hidden="true" className="absolute inset-0 bg-black/70" onClick={onClose} />
-      <div
-        ref={sheet}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        data-result={result.result}
-        tabIndex={-1}
-        className="zentia-sheet relative mx-auto flex max-h-[92vh] w-full max-w-[640px] flex-col items-stretch overflow-y-auto rounded-t-3xl bg-surface px-6 pb-6 pt-7 shadow-xl focus:outline-none"
-      >
-        <div className="flex flex-col items-center text-center">
-          <span className={`flex h-20 w-20 items-center justify-center rounded-full ${TONE[view.tone].circle}`}>
-            <ScannerIcon name={view.icon} size={40} strokeWidth={2.5} className={TONE[view.tone].icon} />
-          </span>
-          <h2 id={titleId} className="mt-4 text-2xl font-bold text-ink">
-            {t(view.titleKey)}
-          </h2>
-          <p className="mt-1 text-base text-ink-secondary">{subtitle}</p>
-          {view.showNote && <p className="mt-2 text-sm font-medium text-danger">{t('scanner.result.checkOriginal')}</p>}
-        </div>
-        {rows.length > 0 && (
-          <dl className="mt-5 rounded-2xl bg-surface-secondary px-4">
-            {rows.map((row, index) => (
-              <div key={row.labelKey + index} className={`flex items-baseline justify-between gap-4 py-3 ${index > 0 ? 'border-t border-dashed border-line' : ''}`}>
-                <dt className="shrink-0 text-sm text-ink-secondary">{t(row.labelKey)}</dt>
-                <dd className="min-w-0 break-words text-right text-sm font-semibold text-ink">{row.value}</dd>
-              </div>
-            ))}
-          </dl>
-        )}
-        <div className="mt-6 flex flex-col gap-2">
-          {isSuccess && checkin && (
-            <button
-              type="button"
-              onClick={onUndo}
-              disabled={isUndoing}
-              className="h-11 rounded-xl text-base font-semibold text-danger enabled:hover:bg-danger-tint disabled:opacity-60 focus-visible:outline focus-visible:outline-2 focus-visible:outline-danger"
-            >
-              {t(isUndoing ? 'scanner.result.reverting' : 'scanner.result.revert')}
-            </button>
-          )}
-          <button
-            ref={primary}
-            type="button"
-            onClick={close}
-            className={`h-14 rounded-2xl text-base font-semibold text-white hover:opacity-90 focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
-              isSuccess ? 'bg-primary' : 'bg-black'
-            }`}
-          >
-            {t(isSuccess ? 'scanner.result.continue' : 'scanner.result.scanNext')}
-          </button>
-        </div>
+  return (
+    <ModalShell
+      onClose={onClose}
+      labelledBy={titleId}
+      initialFocus={primary}
+      onKeyDown={onKeyDown}
+      panelAttributes={{ 'data-result': result.result }}
+      className="flex max-h-[92vh] max-w-[640px] flex-col items-stretch overflow-y-auto px-6 pb-6 pt-7"
+    >
+      <div className="flex flex-col items-center text-center">
+        <span className={`flex h-20 w-20 items-center justify-center rounded-full ${TONE[view.tone].circle}`}>
+          <ScannerIcon name={view.icon} size={40} strokeWidth={2.5} className={TONE[view.tone].icon} />
+        </span>
+        <h2 id={titleId} className="mt-4 text-2xl font-bold text-ink">
+          {t(view.titleKey)}
+        </h2>
+        <p className="mt-1 text-base text-ink-secondary">{subtitle}</p>
+        {view.showNote && <p className="mt-2 text-sm font-medium text-danger">{t('scanner.result.checkOriginal')}</p>}
       </div>
-    </div>,
-    document.body,
+      {rows.length > 0 && (
+        <dl className="mt-5 rounded-2xl bg-surface-secondary px-4">
+          {rows.map((row, index) => (
+            <div key={row.labelKey + index} className={`flex items-baseline justify-between gap-4 py-3 ${index > 0 ? 'border-t border-dashed border-line' : ''}`}>
+              <dt className="shrink-0 text-sm text-ink-secondary">{t(row.labelKey)}</dt>
+              <dd className="min-w-0 break-words text-right text-sm font-semibold text-ink">{row.value}</dd>
+            </div>
+          ))}
+        </dl>
+      )}
+      <div className="mt-6 flex flex-col gap-2">
+        {isSuccess && checkin && (
+          <button
+            type="button"
+            onClick={onUndo}
+            disabled={isUndoing}
+            className="h-11 rounded-xl text-base font-semibold text-danger enabled:hover:bg-danger-tint disabled:opacity-60 focus-visible:outline focus-visible:outline-2 focus-visible:outline-danger"
+          >
+            {t(isUndoing ? 'scanner.result.reverting' : 'scanner.result.revert')}
+          </button>
+        )}
+        <button
+          ref={primary}
+          type="button"
+          onClick={close}
+          className={`h-14 rounded-2xl text-base font-semibold text-white hover:opacity-90 focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
+            isSuccess ? 'bg-primary' : 'bg-black'
+          }`}
+        >
+          {t(isSuccess ? 'scanner.result.continue' : 'scanner.result.scanNext')}
+        </button>
+      </div>
+    </ModalShell>
   );
 }

@@ -1,5 +1,5 @@
 import type { ReactElement } from 'react';
-import { FeatherIcon, IconFrame, isFeatherIconName, type FeatherIconName } from '../../core/components';
+import { Icon, type IconName, type IconStyle } from '../../core/components';
 
 // Feather outlines the scanner needs beyond the shared set.
 const GLYPHS = {
@@ -24,30 +24,8 @@ const GLYPHS = {
   ),
 } satisfies Record<string, ReactElement>;
 
-export type ScannerIconName = keyof typeof GLYPHS | FeatherIconName;
+export type ScannerIconName = keyof typeof GLYPHS | IconName;
 
-export function ScannerIcon({
-  name,
-  size = 20,
-  className,
-  strokeWidth = 2,
-}: {
-  name: ScannerIconName;
-  size?: number;
-  className?: string;
-  strokeWidth?: number;
-}) {
-  if (isFeatherIconName(name)) return <FeatherIcon name={name} size={size} className={className} strokeWidth={strokeWidth} />;
-  return <IconFrame glyph={GLYPHS[name]} name={name} size={size} className={className} strokeWidth={strokeWidth} />;
-}
-
-export function Spinner({ label, className }: { label?: string; className?: string }) {
-  return (
-    <span
-      role={label ? 'progressbar' : undefined}
-      aria-label={label}
-      aria-hidden={label ? undefined : true}
-      className={`inline-block h-4 w-4 shrink-0 animate-spin rounded-full border-2 border-white/30 border-t-white ${className ?? ''}`}
-    />
-  );
+export function ScannerIcon({ name, ...style }: IconStyle & { name: ScannerIconName }) {
+  return <Icon<keyof typeof GLYPHS> name={name} extra={GLYPHS} {...style} />;
 }

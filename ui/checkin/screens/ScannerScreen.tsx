@@ -11,7 +11,7 @@ import { OfflineStatusBar } from '../components/OfflineStatusBar';
 import { ScanHistoryList } from '../components/ScanHistoryList';
 import { ScannerModeTabs } from '../components/ScannerModeTabs';
 import { ScanResultModal } from '../components/ScanResultModal';
-import { Spinner } from '../components/ScannerIcon';
+import { Spinner } from '../../core/components';
 import { useUndoCheckin } from '../offlineActions';
 import { useScannedCodeHandler } from '../scanDispatch';
 import { useOfflineCheckin } from '../useOfflineCheckin';
@@ -110,7 +110,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
       <div className="mx-auto flex w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
         <header className="flex items-center justify-between">
           <h1 className="text-2xl font-bold">{t('scanner.title')}</h1>
-          {eventsLoading && events.length === 0 && <Spinner label={t('common.loading')} />}
+          {eventsLoading && events.length === 0 && <Spinner tone="light" size={16} label={t('common.loading')} />}
         </header>
         <EventSelectorCard
           event={effective.event}

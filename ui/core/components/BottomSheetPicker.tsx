@@ -1,9 +1,7 @@
 import { useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
-import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
-import './components.css';
-import { FeatherIcon } from './FeatherIcon';
-import { useModalFocus } from './modalFocus';
+import { Icon } from './Icon';
+import { ModalShell } from './ModalShell';
 import { filterOptions, groupRows, toggleSelection, type PickerId, type PickerOption } from './pickerRows';
 import { SearchInput } from './SearchInput';
 
@@ -54,7 +52,6 @@ function Sheet(props: BottomSheetPickerProps) {
   const multi = props.mode === 'multi';
   const listId = useId();
   const titleId = useId();
-  const sheet = useRef<HTMLDivElement>(null);
   const search = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const [query, setQuery] = useState('');
@@ -62,7 +59,6 @@ function Sheet(props: BottomSheetPickerProps) {
   const [working, setWorking] = useState<PickerId[]>(() => (props.mode === 'multi' ? [...props.value] : []));
   const [activeRaw, setActive] = useState(-1);
 
-  const onKeyDownModal = useModalFocus(sheet, true, onClose, searchable ? search : list);
   const listed = useMemo(() => filterOptions(options, searchable ? query : ''), [options, query, searchable]);
   const rows = useMemo(() => groupRows(listed), [listed]);
   const allowClear = !multi && Boolean((props as SinglePickerProps).allowClear);
@@ -114,99 +110,94 @@ function Sheet(props: BottomSheetPickerProps) {
     document.getElementById(optionDomId(choices[next]!))?.scrollIntoView?.({ block: 'nearest' });
   };
 
-  const checkMark = <FeatherIcon name="check" size={20} className="shrink-0 text-primary" />;
+  const checkMark = <Icon name="check" size={20} className="shrink-0 text-primary" />;
   const clearRow = allowClear ? choices[0] : undefined;
   const singleValue = multi ? undefined : (props as SinglePickerProps).value;
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex flex-col justify-end" onKeyDown={onKeyDownModal}>
-      <div data-testid="sheet-backdrop" aria-hidden="true" className="absolute inset-0 bg-black/[0.32]" onClick={onClose} />
-      <div
-        ref={sheet}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        className="zentia-sheet relative mx-auto flex w-full max-w-[640px] flex-col rounded-t-3xl bg-surface pb-4 shadow-xl"
-        style={{ maxHeight: '85vh', minHeight: 240 }}
-      >
-        <div className="flex items-center gap-2 px-4 py-3">
-          <button type="button" onClick={onClose} className="w-14 shrink-0 rounded text-left text-sm text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
-            {t(multi ? 'common.cancel' : 'common.close')}
+  return (
+    <ModalShell
+      onClose={onClose}
+      labelledBy={titleId}
+      initialFocus={searchable ? search : list}
+      className="flex max-w-[640px] flex-col pb-4"
+      style={{ maxHeight: '85vh', minHeight: 240 }}
+    >
+      <div className="flex items-center gap-2 px-4 py-3">
+        <button type="button" onClick={onClose} className="w-14 shrink-0 rounded text-left text-sm text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
+          {t(multi ? 'common.cancel' : 'common.close')}
+        </button>
+        <h2 id={titleId} className="min-w-0 flex-1 truncate text-center text-base font-semibold text-ink">
+          {title}
+        </h2>
+        {multi ? (
+          <button type="button" onClick={done} className="w-14 shrink-0 rounded text-right text-sm font-semibold text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
+            {t('common.done')}
           </button>
-          <h2 id={titleId} className="min-w-0 flex-1 truncate text-center text-base font-semibold text-ink">
-            {title}
-          </h2>
-          {multi ? (
-            <button type="button" onClick={done} className="w-14 shrink-0 rounded text-right text-sm font-semibold text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
-              {t('common.done')}
-            </button>
-          ) : (
-            <span className="w-14 shrink-0" />
-          )}
-        </div>
-        {searchable && (
-          <div className="px-4 pb-2">
-            <SearchInput
-              ref={search}
-              value={query}
-              onChangeText={(text) => {
-                setQuery(text);
-                setActive(-1);
-              }}
-              placeholder={searchPlaceholder ?? t('common.searchPlaceholder')}
-              onKeyDown={onListKeys}
-              aria-controls={listId}
-              aria-activedescendant={activeChoice ? optionDomId(activeChoice) : undefined}
-            />
-          </div>
+        ) : (
+          <span className="w-14 shrink-0" />
         )}
-        <div
-          ref={list}
-          id={listId}
-          role="listbox"
-          aria-labelledby={titleId}
-          aria-multiselectable={multi || undefined}
-          aria-activedescendant={activeChoice ? optionDomId(activeChoice) : undefined}
-          tabIndex={0}
-          onKeyDown={onListKeys}
-          className="min-h-0 flex-1 overflow-y-auto px-2 focus:outline-none"
-        >
-          {clearRow && (
+      </div>
+      {searchable && (
+        <div className="px-4 pb-2">
+          <SearchInput
+            ref={search}
+            value={query}
+            onChangeText={(text) => {
+              setQuery(text);
+              setActive(-1);
+            }}
+            placeholder={searchPlaceholder ?? t('common.searchPlaceholder')}
+            onKeyDown={onListKeys}
+            aria-controls={listId}
+            aria-activedescendant={activeChoice ? optionDomId(activeChoice) : undefined}
+          />
+        </div>
+      )}
+      <div
+        ref={list}
+        id={listId}
+        role="listbox"
+        aria-labelledby={titleId}
+        aria-multiselectable={multi || undefined}
+        aria-activedescendant={activeChoice ? optionDomId(activeChoice) : undefined}
+        tabIndex={0}
+        onKeyDown={onListKeys}
+        className="min-h-0 flex-1 overflow-y-auto px-2 focus:outline-none"
+      >
+        {clearRow && (
+          <Row
+            id={optionDomId(clearRow)}
+            label={(props as SinglePickerProps).clearLabel ?? t('common.notSelected')}
+            selected={singleValue === null}
+            active={active === 0}
+            onPress={() => choose(clearRow)}
+            check={checkMark}
+          />
+        )}
+        {rows.map((row) =>
+          row.kind === 'caption' ? (
+            <div key={row.key} role="presentation" className="px-3 pb-1 pt-3 text-xs font-medium uppercase tracking-wider text-ink-tertiary">
+              {row.group}
+            </div>
+          ) : (
             <Row
-              id={optionDomId(clearRow)}
-              label={(props as SinglePickerProps).clearLabel ?? t('common.notSelected')}
-              selected={singleValue === null}
-              active={active === 0}
-              onPress={() => choose(clearRow)}
+              key={String(row.option.id)}
+              id={`${listId}-${String(row.option.id)}`}
+              label={row.option.label}
+              hint={row.option.hint}
+              disabled={row.option.disabled}
+              selected={isSelected(row.option.id)}
+              active={activeChoice !== undefined && !activeChoice.clear && activeChoice.option.id === row.option.id}
+              onPress={() => {
+                if (!row.option.disabled) choose({ clear: false, option: row.option });
+              }}
               check={checkMark}
             />
-          )}
-          {rows.map((row) =>
-            row.kind === 'caption' ? (
-              <div key={row.key} role="presentation" className="px-3 pb-1 pt-3 text-xs font-medium uppercase tracking-wider text-ink-tertiary">
-                {row.group}
-              </div>
-            ) : (
-              <Row
-                key={String(row.option.id)}
-                id={`${listId}-${String(row.option.id)}`}
-                label={row.option.label}
-                hint={row.option.hint}
-                disabled={row.option.disabled}
-                selected={isSelected(row.option.id)}
-                active={activeChoice !== undefined && !activeChoice.clear && activeChoice.option.id === row.option.id}
-                onPress={() => {
-                  if (!row.option.disabled) choose({ clear: false, option: row.option });
-                }}
-                check={checkMark}
-              />
-            ),
-          )}
-          {listed.length === 0 && <p className="px-3 py-8 text-center text-sm text-ink-secondary">{emptyText ?? t('common.nothingFound')}</p>}
-        </div>
+          ),
+        )}
+        {listed.length === 0 && <p className="px-3 py-8 text-center text-sm text-ink-secondary">{emptyText ?? t('common.nothingFound')}</p>}
       </div>
-    </div>,
-    document.body,
+    </ModalShell>
   );
 }
 

@@ -1,5 +1,6 @@
 import type { ButtonHTMLAttributes } from 'react';
-import { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+import { Icon, type IconName } from './Icon';
+import { Spinner } from './Spinner';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'dark' | 'outline' | 'danger-outline';
 
@@ -8,7 +9,7 @@ export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement
   onPress?: () => void;
   variant?: ButtonVariant;
   loading?: boolean;
-  icon?: FeatherIconName;
+  icon?: IconName;
   iconColor?: string;
 }
 
@@ -21,7 +22,7 @@ const VARIANTS: Record<ButtonVariant, string> = {
 };
 
 // The spinner is white where the button is filled dark, primary-coloured elsewhere.
-const WHITE_SPINNER = new Set<ButtonVariant>(['primary', 'dark']);
+const LIGHT_SPINNER = new Set<ButtonVariant>(['primary', 'dark']);
 
 export function Button({
   label,
@@ -49,18 +50,13 @@ export function Button({
     >
       {loading ? (
         <>
-          <span
-            aria-hidden="true"
-            className={`h-5 w-5 animate-spin rounded-full border-2 ${
-              WHITE_SPINNER.has(variant) ? 'border-white/40 border-t-white' : 'border-primary/30 border-t-primary'
-            }`}
-          />
+          <Spinner tone={LIGHT_SPINNER.has(variant) ? 'light' : 'primary'} />
           {/* The name stays for assistive technology while the spinner shows. */}
           <span className="sr-only">{label}</span>
         </>
       ) : (
         <>
-          {icon && <FeatherIcon name={icon} size={20} color={iconColor ?? '#FFFFFF'} />}
+          {icon && <Icon name={icon} size={20} color={iconColor ?? '#FFFFFF'} />}
           <span>{label}</span>
         </>
       )}

@@ -1,6 +1,5 @@
 import { useCallback, useId, useRef, useState, type ReactElement } from 'react';
-import { createPortal } from 'react-dom';
-import { useModalFocus } from './modalFocus';
+import { ModalShell } from './ModalShell';
 
 export type ConfirmButtonStyle = 'cancel' | 'destructive' | 'default';
 
@@ -34,58 +33,55 @@ const BUTTON_STYLES: Record<ConfirmButtonStyle, string> = {
  * any other way runs nothing.
  */
 export function ConfirmDialog({ request, onClose }: ConfirmDialogProps) {
-  const box = useRef<HTMLDivElement>(null);
+  if (!request) return null;
+  return <Dialog request={request} onClose={onClose} />;
+}
+
+function Dialog({ request, onClose }: { request: ConfirmRequest; onClose: () => void }) {
   const firstButton = useRef<HTMLButtonElement>(null);
   const titleId = useId();
   const messageId = useId();
-  const open = request !== null;
-  const onKeyDown = useModalFocus(box, open, onClose, firstButton);
-  if (!request) return null;
 
   // A safe choice takes the focus first, so Enter right away never deletes anything.
   const focusIndex = Math.max(0, request.buttons.findIndex((b) => b.style === 'cancel'));
 
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex items-center justify-center p-6" onKeyDown={onKeyDown}>
-      <div data-testid="confirm-backdrop" aria-hidden="true" className="absolute inset-0 bg-black/[0.32]" onClick={onClose} />
-      <div
-        ref={box}
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={request.message ? messageId : undefined}
-        tabIndex={-1}
-        className="relative w-full max-w-[400px] rounded-2xl bg-surface p-6 shadow-xl focus:outline-none"
-      >
-        <h2 id={titleId} className="text-lg font-semibold text-ink">
-          {request.title}
-        </h2>
-        {request.message && (
-          <p id={messageId} className="mt-2 text-sm text-ink-secondary">
-            {request.message}
-          </p>
-        )}
-        <div className="mt-6 flex flex-wrap justify-end gap-2">
-          {request.buttons.map((button, index) => (
-            <button
-              key={`${index}-${button.text}`}
-              ref={index === focusIndex ? firstButton : undefined}
-              type="button"
-              onClick={() => {
-                onClose();
-                button.onPress?.();
-              }}
-              className={`h-11 rounded-xl px-5 text-sm font-semibold focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
-                BUTTON_STYLES[button.style ?? 'default']
-              }`}
-            >
-              {button.text}
-            </button>
-          ))}
-        </div>
+  return (
+    <ModalShell
+      onClose={onClose}
+      placement="center"
+      role="alertdialog"
+      labelledBy={titleId}
+      describedBy={request.message ? messageId : undefined}
+      initialFocus={firstButton}
+      className="max-w-[400px] p-6"
+    >
+      <h2 id={titleId} className="text-lg font-semibold text-ink">
+        {request.title}
+      </h2>
+      {request.message && (
+        <p id={messageId} className="mt-2 text-sm text-ink-secondary">
+          {request.message}
+        </p>
+      )}
+      <div className="mt-6 flex flex-wrap justify-end gap-2">
+        {request.buttons.map((button, index) => (
+          <button
+            key={`${index}-${button.text}`}
+            ref={index === focusIndex ? firstButton : undefined}
+            type="button"
+            onClick={() => {
+              onClose();
+              button.onPress?.();
+            }}
+            className={`h-11 rounded-xl px-5 text-sm font-semibold focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
+              BUTTON_STYLES[button.style ?? 'default']
+            }`}
+          >
+            {button.text}
+          </button>
+        ))}
       </div>
-    </div>,
-    document.body,
+    </ModalShell>
   );
 }
 

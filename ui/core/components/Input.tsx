@@ -1,13 +1,13 @@
 import { forwardRef, useId, useState, type InputHTMLAttributes, type Ref, type TextareaHTMLAttributes } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+import { Icon, type IconName } from './Icon';
 
 type FieldAttributes = Omit<InputHTMLAttributes<HTMLInputElement>, 'size'> &
   Pick<TextareaHTMLAttributes<HTMLTextAreaElement>, 'rows'>;
 
 export interface InputProps extends FieldAttributes {
   label?: string;
-  icon?: FeatherIconName;
+  icon?: IconName;
   error?: string | null;
   secureTextEntry?: boolean;
   togglePassword?: boolean;
@@ -45,7 +45,7 @@ export const Input = forwardRef<HTMLInputElement | HTMLTextAreaElement, InputPro
       <div className="relative">
         {icon && (
           <span className={`pointer-events-none absolute left-4 text-ink-tertiary ${multiline ? 'top-4' : 'top-1/2 -translate-y-1/2'}`}>
-            <FeatherIcon name={icon} size={20} />
+            <Icon name={icon} size={20} />
           </span>
         )}
         {multiline ? (
@@ -75,7 +75,7 @@ export const Input = forwardRef<HTMLInputElement | HTMLTextAreaElement, InputPro
             onClick={() => setRevealed((r) => !r)}
             className="absolute right-2 top-1/2 flex h-10 w-10 -translate-y-1/2 items-center justify-center rounded-xl text-ink-secondary hover:text-ink focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
           >
-            <FeatherIcon name={revealed ? 'eye-off' : 'eye'} size={20} />
+            <Icon name={revealed ? 'eye-off' : 'eye'} size={20} />
           </button>
         )}
       </div>

@@ -1,8 +1,8 @@
 import { useId } from 'react';
-import { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+import { Icon, type IconName } from './Icon';
 
 export interface PickerRowProps {
-  icon?: FeatherIconName;
+  icon?: IconName;
   label?: string;
   value?: string | null;
   placeholder: string;
@@ -34,11 +34,11 @@ export function PickerRow({ icon, label, value, placeholder, error, onPress, dis
           error ? 'border-danger bg-danger-tint' : 'border-transparent bg-surface-secondary'
         }`}
       >
-        {icon && <FeatherIcon name={icon} size={20} className="shrink-0 text-ink-secondary" />}
+        {icon && <Icon name={icon} size={20} className="shrink-0 text-ink-secondary" />}
         <span id={`${id}-value`} className={`min-w-0 flex-1 truncate text-base ${hasValue ? 'text-ink' : 'text-ink-tertiary'}`}>
           {hasValue ? value : placeholder}
         </span>
-        <FeatherIcon name="chevron-down" size={20} className="shrink-0 text-ink-tertiary" />
+        <Icon name="chevron-down" size={20} className="shrink-0 text-ink-tertiary" />
       </button>
       {error && (
         <p id={`${id}-error`} className="text-sm text-danger">

@@ -1,6 +1,6 @@
 import { forwardRef, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FeatherIcon } from './FeatherIcon';
+import { Icon } from './Icon';
 
 export interface SearchInputProps {
   value: string;
@@ -21,7 +21,7 @@ export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(functi
   const { t } = useTranslation();
   return (
     <div className="relative h-12 w-full">
-      <FeatherIcon name="search" size={18} className="pointer-events-none absolute left-4 top-1/2 -translate-y-1/2 text-ink-tertiary" />
+      <Icon name="search" size={18} className="pointer-events-none absolute left-4 top-1/2 -translate-y-1/2 text-ink-tertiary" />
       <input
         {...aria}
         ref={ref}
@@ -53,7 +53,7 @@ export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(functi
           onClick={() => onChangeText('')}
           className="absolute right-2 top-1/2 flex h-8 w-8 -translate-y-1/2 items-center justify-center rounded-full text-ink-secondary hover:text-ink focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
         >
-          <FeatherIcon name="x" size={18} />
+          <Icon name="x" size={18} />
         </button>
       )}
     </div>

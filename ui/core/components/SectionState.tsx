@@ -1,7 +1,7 @@
-import { FeatherIcon, type FeatherIconName } from './FeatherIcon';
+import { Icon, type IconName } from './Icon';
 
 export interface SectionStateProps {
-  icon?: FeatherIconName;
+  icon?: IconName;
   title: string;
   description?: string | null;
   actionLabel?: string | null;
@@ -12,7 +12,7 @@ export interface SectionStateProps {
 export function SectionState({ icon, title, description, actionLabel, onActionPress }: SectionStateProps) {
   return (
     <div className="flex flex-col items-center gap-1.5 rounded-2xl border border-dashed border-line px-6 py-8 text-center">
-      {icon && <FeatherIcon name={icon} size={22} className="mb-1 text-ink-secondary" />}
+      {icon && <Icon name={icon} size={22} className="mb-1 text-ink-secondary" />}
       <p className="text-sm font-medium text-ink">{title}</p>
       {description && <p className="text-xs text-ink-secondary">{description}</p>}
       {actionLabel && onActionPress && (

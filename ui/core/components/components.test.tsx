@@ -54,7 +54,7 @@ describe('ConfirmDialog', () => {
 
   it.each<[string, (user: ReturnType<typeof userEvent.setup>) => Promise<void>]>([
     ['Escape', (user) => user.keyboard('{Escape}')],
-    ['a press on the backdrop', (user) => user.click(screen.getByTestId('confirm-backdrop'))],
+    ['a press on the backdrop', (user) => user.click(screen.getByTestId('modal-backdrop'))],
   ])('%s closes it and runs nothing', async (_case, close) => {
     const { onDelete, onCancel, user } = setUp();
     await user.click(screen.getByRole('button', { name: 'delete event' }));

@@ -1,12 +1,14 @@
 export { BottomSheetPicker, type BottomSheetPickerProps, type MultiPickerProps, type SinglePickerProps } from './BottomSheetPicker';
 export { Button, type ButtonProps, type ButtonVariant } from './Button';
 export { ConfirmDialog, useConfirmDialog, type ConfirmButton, type ConfirmButtonStyle, type ConfirmDialogProps, type ConfirmRequest } from './ConfirmDialog';
-export { FeatherIcon, IconFrame, isFeatherIconName, type FeatherIconName, type IconFrameProps } from './FeatherIcon';
+export { Icon, isIconName, type IconName, type IconProps, type IconStyle } from './Icon';
 export { FilterPills, type FilterPillOption, type FilterPillsProps } from './FilterPills';
 export { Input, type InputProps } from './Input';
+export { ModalShell, type ModalPlacement, type ModalShellProps } from './ModalShell';
 export { filterOptions, groupRows, toggleSelection, type PickerId, type PickerListRow, type PickerOption } from './pickerRows';
 export { PickerRow, type PickerRowProps } from './PickerRow';
 export { SearchInput, type SearchInputProps } from './SearchInput';
 export { SectionHeader, SectionState, type SectionHeaderProps, type SectionStateProps } from './SectionState';
 export { Skeleton, SkeletonRow } from './Skeleton';
+export { Spinner, type SpinnerProps, type SpinnerTone } from './Spinner';
 export { Toggle, type ToggleProps } from './Toggle';

@@ -128,7 +128,7 @@ describe('BottomSheetPicker, single', () => {
 
   it.each<[string, (user: ReturnType<typeof userEvent.setup>) => Promise<void>]>([
     ['Escape', (user) => user.keyboard('{Escape}')],
-    ['the backdrop', (user) => user.click(screen.getByTestId('sheet-backdrop'))],
+    ['the backdrop', (user) => user.click(screen.getByTestId('modal-backdrop'))],
     ['Close', (user) => user.click(screen.getByRole('button', { name: 'Close' }))],
   ])('%s closes without a choice', async (_case, close) => {
     const onChange = vi.fn();

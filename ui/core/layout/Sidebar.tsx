@@ -2,7 +2,7 @@ import { Link, useRouterState } from '@tanstack/react-router';
 import { useTranslation } from 'react-i18next';
 import { useAuthStore } from '../auth/authStore';
 import { BrandMark } from './BrandMark';
-import { FeatherIcon } from '../components/FeatherIcon';
+import { Icon } from '../components/Icon';
 import { avatarInitials, isNavItemActive, NAV_ITEMS } from './navItems';
 
 export const SIDEBAR_WIDTH = 256;
@@ -26,7 +26,7 @@ function ProfileCard() {
         <span className="block truncate text-sm font-semibold text-ink">{name ?? t('more.profile')}</span>
         <span className="block truncate text-xs text-ink-secondary">{user?.email ?? ''}</span>
       </span>
-      <FeatherIcon name="chevron-right" size={18} className="shrink-0 text-ink-tertiary" />
+      <Icon name="chevron-right" size={18} className="shrink-0 text-ink-tertiary" />
     </Link>
   );
 }
@@ -55,7 +55,7 @@ export function Sidebar() {
                 active ? 'bg-primary-tint font-semibold text-ink' : 'text-ink-secondary hover:bg-surface hover:text-ink'
               }`}
             >
-              <FeatherIcon name={item.icon} size={20} className={active ? 'text-primary' : undefined} />
+              <Icon name={item.icon} size={20} className={active ? 'text-primary' : undefined} />
               <span>{t(item.labelKey)}</span>
             </Link>
           );

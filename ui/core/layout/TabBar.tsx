@@ -1,6 +1,6 @@
 import { Link, useRouterState } from '@tanstack/react-router';
 import { useTranslation } from 'react-i18next';
-import { FeatherIcon } from '../components/FeatherIcon';
+import { Icon } from '../components/Icon';
 import { isNavItemActive, NAV_ITEMS } from './navItems';
 
 /** The compact navigation along the bottom edge of a narrow window. */
@@ -20,7 +20,7 @@ export function TabBar() {
               active ? 'font-semibold text-primary' : 'text-ink-tertiary hover:text-ink-secondary'
             }`}
           >
-            <FeatherIcon name={item.icon} size={22} />
+            <Icon name={item.icon} size={22} />
             <span>{t(item.labelKey)}</span>
           </Link>
         );

@@ -1,9 +1,9 @@
-import type { FeatherIconName } from '../components/FeatherIcon';
+import type { IconName } from '../components/Icon';
 
 export interface NavItem {
   to: '/' | '/events' | '/scanner' | '/analytics' | '/more';
   labelKey: string;
-  icon: FeatherIconName;
+  icon: IconName;
 }
 
 /** The five main areas, in the order of the sidebar and the tab bar. */

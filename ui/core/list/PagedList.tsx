@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useRef, type Key, type ReactNode } fro
 import { useTranslation } from 'react-i18next';
 import { SectionState } from '../components/SectionState';
 import { SkeletonRow } from '../components/Skeleton';
+import { Spinner } from '../components/Spinner';
 import { rowsOf, shouldLoadMore, type Paged } from './paging';
 
 export interface PagedListProps<T> {
@@ -106,7 +107,7 @@ export function PagedList<T>({
       </div>
       {isFetchingNextPage && (
         <div role="status" aria-label={t('common.loading')} className="flex justify-center py-4">
-          <span className="h-6 w-6 animate-spin rounded-full border-[3px] border-line border-t-primary" />
+          <Spinner size={24} />
         </div>
       )}
       {isFetchNextPageError && !isFetchingNextPage && (

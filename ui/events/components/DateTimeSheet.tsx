@@ -1,8 +1,7 @@
 import { format } from 'date-fns';
-import { useRef, useState } from 'react';
-import { createPortal } from 'react-dom';
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useModalFocus } from '../../core/components/modalFocus';
+import { ModalShell } from '../../core/components';
 import { dateLocaleFor } from '../../core/format';
 import { SpinnerColumn, type SpinnerOption } from './SpinnerColumn';
 
@@ -77,33 +76,20 @@ export interface DateTimeSheetProps {
 export function DateTimeSheet({ mode, title, initial, onDone, onCancel }: DateTimeSheetProps) {
   const { t } = useTranslation();
   const [value, setValue] = useState(initial);
-  const sheet = useRef<HTMLDivElement>(null);
-  const onKeyDown = useModalFocus(sheet, true, onCancel);
-  return createPortal(
-    <div className="fixed inset-0 z-50 flex items-end justify-center bg-black/[0.32] desktop:items-center" onClick={onCancel}>
-      <div
-        ref={sheet}
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        onKeyDown={onKeyDown}
-        onClick={(e) => e.stopPropagation()}
-        className="w-full max-w-[440px] rounded-t-3xl bg-surface pb-6 shadow-xl desktop:rounded-3xl"
-      >
-        <div className="flex items-center justify-between border-b border-line px-4 py-3">
-          <button type="button" onClick={onCancel} className="rounded px-2 py-1 text-base text-ink-secondary hover:text-ink focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
-            {t('common.cancel')}
-          </button>
-          <span className="text-base font-semibold text-ink">{title}</span>
-          <button type="button" onClick={() => onDone(value)} className="rounded px-2 py-1 text-base font-semibold text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
-            {t('common.done')}
-          </button>
-        </div>
-        <div className="flex gap-2 px-4 pt-4">
-          {mode === 'date' ? <DateColumns value={value} onChange={setValue} /> : <TimeColumns value={value} onChange={setValue} />}
-        </div>
+  return (
+    <ModalShell onClose={onCancel} placement="responsive" label={title} className="max-w-[440px] pb-6">
+      <div className="flex items-center justify-between border-b border-line px-4 py-3">
+        <button type="button" onClick={onCancel} className="rounded px-2 py-1 text-base text-ink-secondary hover:text-ink focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
+          {t('common.cancel')}
+        </button>
+        <span className="text-base font-semibold text-ink">{title}</span>
+        <button type="button" onClick={() => onDone(value)} className="rounded px-2 py-1 text-base font-semibold text-primary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
+          {t('common.done')}
+        </button>
       </div>
-    </div>,
-    document.body,
+      <div className="flex gap-2 px-4 pt-4">
+        {mode === 'date' ? <DateColumns value={value} onChange={setValue} /> : <TimeColumns value={value} onChange={setValue} />}
+      </div>
+    </ModalShell>
   );
 }

@@ -1,14 +1,8 @@
 import type { ReactElement } from 'react';
-import { FeatherIcon, IconFrame, isFeatherIconName, type FeatherIconName } from '../../core/components';
+import { Icon, type IconName, type IconStyle } from '../../core/components';
 
 // Feather outline glyphs the events screens need beyond the shared set.
 const GLYPHS = {
-  'arrow-left': (
-    <>
-      <line x1="19" y1="12" x2="5" y2="12" />
-      <polyline points="12 19 5 12 12 5" />
-    </>
-  ),
   'arrow-up': (
     <>
       <line x1="12" y1="19" x2="12" y2="5" />
@@ -113,19 +107,8 @@ const GLYPHS = {
   ),
 } satisfies Record<string, ReactElement>;
 
-export type EventIconName = keyof typeof GLYPHS | FeatherIconName;
+export type EventIconName = keyof typeof GLYPHS | IconName;
 
-export function EventIcon({
-  name,
-  size = 20,
-  color,
-  className,
-}: {
-  name: EventIconName;
-  size?: number;
-  color?: string;
-  className?: string;
-}) {
-  if (isFeatherIconName(name)) return <FeatherIcon name={name} size={size} color={color} className={className} />;
-  return <IconFrame glyph={GLYPHS[name]} name={name} size={size} color={color} className={className} />;
+export function EventIcon({ name, ...style }: IconStyle & { name: EventIconName }) {
+  return <Icon<keyof typeof GLYPHS> name={name} extra={GLYPHS} {...style} />;
 }

@@ -1,4 +1,3 @@
-import { useRouter } from '@tanstack/react-router';
 import { useEffect, useState } from 'react';
 import { Controller, useForm, useWatch } from 'react-hook-form';
 import { useTranslation } from 'react-i18next';
@@ -29,21 +28,6 @@ const TWO_HOURS_MS = 7_200_000;
 
 const formatDay = (date: Date | null) => formatDateInTimezone(date, null, currentLanguage(), { dateStyle: 'long' });
 const formatTime = (date: Date | null) => formatDateInTimezone(date, null, currentLanguage(), { timeStyle: 'short' });
-
-function BackHeader() {
-  const { t } = useTranslation();
-  const router = useRouter();
-  return (
-    <button
-      type="button"
-      aria-label={t('common.back')}
-      onClick={() => router.history.back()}
-      className="-ml-2 flex h-10 w-10 items-center justify-center rounded-full text-ink hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
-    >
-      <EventIcon name="arrow-left" size={22} />
-    </button>
-  );
-}
 
 /** The short form that creates an event, with an optional first date. */
 export function EventCreateScreen() {
@@ -221,11 +205,7 @@ export function EventCreateScreen() {
       className="mx-auto flex min-h-full w-full max-w-[760px] flex-col"
     >
       <div className="flex flex-1 flex-col gap-4 px-6 pb-6 pt-6">
-        <BackHeader />
-        <div className="flex flex-col gap-1">
-          <h1 className="text-2xl font-bold text-ink">{t('eventCreate.title')}</h1>
-          <p className="text-sm text-ink-secondary">{t('eventCreate.subtitle')}</p>
-        </div>
+        <p className="text-sm text-ink-secondary">{t('eventCreate.subtitle')}</p>
         {body}
       </div>
       <div className="sticky bottom-0 border-t border-line bg-surface px-6 py-4">

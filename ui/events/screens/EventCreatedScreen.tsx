@@ -72,17 +72,6 @@ export function EventCreatedScreen({ uuid, eventUrl, eventName, published }: Eve
 
   return (
     <div className="mx-auto flex w-full max-w-[760px] flex-col gap-4 px-6 py-6">
-      <div className="flex h-10 items-center justify-end">
-        <button
-          type="button"
-          aria-label={t('common.close')}
-          onClick={toEvents}
-          className="-mr-2 flex h-10 w-10 items-center justify-center rounded-full text-ink hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
-        >
-          <EventIcon name="x" size={22} />
-        </button>
-      </div>
-
       <section className="flex flex-col items-center gap-4 rounded-3xl border border-line p-6">
         <span
           className={`flex h-16 w-16 items-center justify-center rounded-full ${isPublished ? 'bg-[#E1F5EE] text-[#0F6E56]' : 'bg-[#F1EFE8] text-[#5F5E5A]'}`}
@@ -90,7 +79,7 @@ export function EventCreatedScreen({ uuid, eventUrl, eventName, published }: Eve
         >
           <EventIcon name={isPublished ? 'check' : 'edit-2'} size={28} />
         </span>
-        <h1 className="text-center text-2xl font-bold text-ink">{t(isPublished ? 'eventCreate.success.title' : 'eventCreate.success.titleDraft')}</h1>
+        <h2 className="text-center text-2xl font-bold text-ink">{t(isPublished ? 'eventCreate.success.title' : 'eventCreate.success.titleDraft')}</h2>
         {summary}
       </section>
 

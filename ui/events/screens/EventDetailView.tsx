@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { FeatherIcon, SectionState, Skeleton } from '../../core/components';
+import { Icon, SectionState, Skeleton, Spinner } from '../../core/components';
 import { currentLanguage } from '../../core/i18n';
 import { formatEventDateTime, formatNumber, formatOrderMoney } from '../../core/format';
 import { toast } from '../../core/toast';
@@ -17,7 +17,7 @@ import { LinkBox } from '../components/LinkBox';
 
 export interface EventDetailViewProps {
   uuid: string;
-  onBack?: () => void;
+  /** Beside the list in the events tab, rather than in a page of its own. */
   embedded?: boolean;
 }
 
@@ -48,7 +48,7 @@ function DetailSkeleton() {
       <Skeleton style={{ height: 64 }} />
       <Skeleton style={{ height: 64 }} />
       <div className="flex justify-center py-2">
-        <span className="h-6 w-6 animate-spin rounded-full border-[3px] border-line border-t-primary" />
+        <Spinner size={24} />
       </div>
     </div>
   );
@@ -273,9 +273,9 @@ function EventBody({ event }: { event: Event }) {
     <div className="flex flex-col gap-5">
       <Hero event={event} />
       <div className="flex flex-col gap-2">
-        <h1 className="line-clamp-2 text-2xl font-bold text-ink">{title}</h1>
+        <h2 className="line-clamp-2 text-2xl font-bold text-ink">{title}</h2>
         <p className="flex items-center gap-2 text-sm text-ink-secondary">
-          <FeatherIcon name="calendar" size={16} className="shrink-0" />
+          <Icon name="calendar" size={16} className="shrink-0" />
           <span className="min-w-0 truncate">{`${date} · ${place}`}</span>
         </p>
       </div>
@@ -309,7 +309,7 @@ function EventBody({ event }: { event: Event }) {
 }
 
 /** One event at a glance: as its own screen, or beside the list on a wide window. */
-export function EventDetailView({ uuid, onBack, embedded = false }: EventDetailViewProps) {
+export function EventDetailView({ uuid, embedded = false }: EventDetailViewProps) {
   const { t } = useTranslation();
   const openPath = useOpenPath();
   const detail = useEventDetail(uuid);
@@ -331,19 +331,7 @@ export function EventDetailView({ uuid, onBack, embedded = false }: EventDetailV
 
   return (
     <div className={`flex flex-col gap-4 ${embedded ? 'px-6 py-6' : 'mx-auto w-full max-w-[760px] px-6 py-6'}`} data-embedded={embedded}>
-      <div className="flex h-10 items-center justify-between">
-        {onBack && !embedded ? (
-          <button
-            type="button"
-            aria-label={t('common.back')}
-            onClick={onBack}
-            className="-ml-2 flex h-10 w-10 items-center justify-center rounded-full text-ink hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary"
-          >
-            <EventIcon name="arrow-left" size={22} />
-          </button>
-        ) : (
-          <span aria-hidden="true" />
-        )}
+      <div className="flex h-10 items-center justify-end">
         {event && (
           <button
             type="button"

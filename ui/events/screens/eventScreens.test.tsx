@@ -125,6 +125,23 @@ describe('events list', () => {
       expect(await screen.findByRole('button', { name: 'Back' })).toBeInTheDocument();
     }
   });
+
+  it('below 1180 px the detail page has no navigation, and its arrow returns to the list it was opened from', async () => {
+    setWindowWidth(1179);
+    listService(() => pageOf(rows(1, 2), 1, 1));
+    server.use(
+      http.get(api('/events/e2'), () => HttpResponse.json({ success: true, data: { uuid: 'e2', name: 'Event 2', organizer_publish_status: false } })),
+      http.get(api('/events/e2/ticket-categories'), () => HttpResponse.json({ success: true, data: [] })),
+    );
+    const { router } = await renderApp('/events');
+    fireEvent.click(await screen.findByRole('button', { name: /Event 2/ }));
+    expect(await screen.findByRole('heading', { name: 'Event 2' })).toBeInTheDocument();
+    expect(screen.queryByRole('navigation')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Back' }));
+    await waitFor(() => expect(router.state.location.pathname).toBe('/events'));
+    expect(router.state.location.state.__TSR_index).toBe(0);
+    expect(await screen.findByRole('navigation')).toBeInTheDocument();
+  });
 });
 
 describe('event detail', () => {

@@ -3,6 +3,7 @@ import { useCallback, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FieldError, FieldErrors, FieldValues, Path, Resolver, UseFormSetError } from 'react-hook-form';
 import type { FieldErrors as ServiceFieldErrors } from '../../api';
+import { Spinner } from '../../components/Spinner';
 import { SIGN_IN_PATH } from '../gate';
 import type { FormErrors } from '../signInRules';
 import { PASSWORD_MIN_LENGTH } from '../signInRules';
@@ -133,7 +134,7 @@ export function ProviderButton({ label, logo, busy, onPress }: { label: string; 
     >
       {busy ? (
         <>
-          <span aria-hidden="true" className="h-5 w-5 animate-spin rounded-full border-2 border-primary/30 border-t-primary" />
+          <Spinner />
           <span className="sr-only">{label}</span>
         </>
       ) : (

@@ -142,26 +142,42 @@ const GLYPHS = {
     </>
   ),
   'chevron-right': <polyline points="9 18 15 12 9 6" />,
+  'arrow-left': (
+    <>
+      <line x1="19" y1="12" x2="5" y2="12" />
+      <polyline points="12 19 5 12 12 5" />
+    </>
+  ),
+  compass: (
+    <>
+      <circle cx="12" cy="12" r="10" />
+      <polygon points="16.24 7.76 14.12 14.12 7.76 16.24 9.88 9.88 16.24 7.76" />
+    </>
+  ),
 } satisfies Record<string, ReactElement>;
 
-export type FeatherIconName = keyof typeof GLYPHS;
+export type IconName = keyof typeof GLYPHS;
 
-export interface IconFrameProps {
+export interface IconStyle {
   size?: number;
   color?: string;
   className?: string;
   strokeWidth?: number;
 }
 
-/** The 24-unit outline frame every icon of the app is drawn in; domains pass their own glyphs. */
-export function IconFrame({
-  glyph,
-  size = 20,
-  color,
-  className,
-  strokeWidth = 2,
-  name,
-}: IconFrameProps & { glyph: ReactElement; name?: string }) {
+export interface IconProps<Extra extends string = never> extends IconStyle {
+  name: IconName | Extra;
+  /** A domain's own glyphs for names the shared set lacks, drawn in the same frame. */
+  extra?: Readonly<Record<Extra, ReactElement>>;
+}
+
+export function isIconName(name: string): name is IconName {
+  return Object.prototype.hasOwnProperty.call(GLYPHS, name);
+}
+
+/** Every icon of the app: a glyph of the shared outline set, or of a domain's extra set, in one 24-unit frame. */
+export function Icon<Extra extends string = never>({ name, extra, size = 20, color, className, strokeWidth = 2 }: IconProps<Extra>) {
+  const glyph = isIconName(name) ? GLYPHS[name] : extra?.[name];
   return (
     <svg
       width={size}
@@ -180,12 +196,4 @@ export function IconFrame({
       {glyph}
     </svg>
   );
-}
-
-export function FeatherIcon({ name, ...frame }: IconFrameProps & { name: FeatherIconName }) {
-  return <IconFrame glyph={GLYPHS[name]} name={name} {...frame} />;
-}
-
-export function isFeatherIconName(name: string): name is FeatherIconName {
-  return Object.prototype.hasOwnProperty.call(GLYPHS, name);
 }
