@@ -1,5 +1,5 @@
 import { format, formatDistanceToNow, isValid, parseISO } from 'date-fns';
-import { dateLocaleFor } from './locale';
+import { dateLocaleFor, intlLocaleFor } from './locale';
 
 export type DateInput = Date | string | number | null | undefined;
 
@@ -59,6 +59,7 @@ export function formatDateInTimezone(
   const date = toDate(input);
   if (!date) return '';
   const zone = !timeZone || timeZone === 'UTC' ? undefined : timeZone;
+  locale = intlLocaleFor(locale);
   try {
     return new Intl.DateTimeFormat(locale, { ...options, timeZone: zone }).format(date);
   } catch {

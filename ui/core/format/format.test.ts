@@ -152,6 +152,16 @@ describe('formatDateInTimezone', () => {
     expect(formatDateInTimezone(instant, zone, 'en-US', options)).toBe(system);
   });
 
+  it.each([['sr'], ['sr-RS'], ['sr_RS'], ['sr-Latn-RS']])('Serbian %s comes out in Latin script', (locale) => {
+    const text = formatDateInTimezone(instant, 'Europe/Belgrade', locale, { dateStyle: 'long' });
+    expect(text).toMatch(/jun/);
+    expect(text).not.toMatch(/[\u0400-\u04FF]/);
+  });
+
+  it('keeps an explicit Cyrillic Serbian tag', () => {
+    expect(formatDateInTimezone(instant, 'Europe/Belgrade', 'sr-Cyrl', { dateStyle: 'long' })).toMatch(/[\u0400-\u04FF]/);
+  });
+
   it('an unknown zone gives the default local text for the locale', () => {
     expect(formatDateInTimezone(instant, 'Mars/Olympus', 'ru-RU', options)).toBe(instant.toLocaleString('ru-RU'));
   });

@@ -9,7 +9,7 @@ export {
   toDate,
   type DateInput,
 } from './date';
-export { dateLocaleFor, numberLocaleFor, primarySubtag } from './locale';
+export { dateLocaleFor, intlLocaleFor, numberLocaleFor, primarySubtag } from './locale';
 export {
   CURRENCY_SYMBOLS,
   formatMoney,
