@@ -50,6 +50,7 @@ describe('sign-in screen', () => {
   it('shows its parts in order, with Google and without Apple in this build', async () => {
     await renderApp('/login');
     expect(await screen.findByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible();
+    expect(screen.queryByText(/Demo account/)).toBeNull();
     const texts = ['Manage your events', 'Continue with Google', 'or with email', 'Forgot password?', 'Sign in', 'No account?', 'Create'];
     const body = document.body.textContent!;
     let at = 0;
