@@ -11,13 +11,12 @@ QString socketNameFor(const QString& applicationId)
     return name;
 }
 
-QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir,
-                      unsigned userId)
+QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir, unsigned userId)
 {
     if (!runtimeDir.isEmpty())
         return runtimeDir + QLatin1Char('/') + socketName + QStringLiteral(".sock");
-    return tempDir + QLatin1Char('/') + socketName + QLatin1Char('_') + QString::number(userId)
-           + QStringLiteral(".sock");
+    return tempDir + QStringLiteral("/zentia-") + QString::number(userId) + QLatin1Char('/') + socketName
+        + QStringLiteral(".sock");
 }
 
 QByteArray encodeLaunch(const Launch& launch)
@@ -32,7 +31,7 @@ std::optional<Launch> decodeLaunch(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxLaunchMessage)
         return std::nullopt;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
@@ -41,7 +40,7 @@ std::optional<Launch> decodeLaunch(const QByteArray& bytes)
     const QJsonValue args = o.value(QStringLiteral("args"));
     if (!cwd.isString() || !args.isArray())
         return std::nullopt;
-    Launch launch{cwd.toString(), {}};
+    Launch launch { cwd.toString(), {} };
     for (const QJsonValue& a : args.toArray()) {
         if (!a.isString())
             return std::nullopt;

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kExitFatal = 101;
+constexpr int kExitNotStarted = 1;
 constexpr std::size_t kContextStack = 8u << 20;
 
 // Only test builds open the web engine's DevTools port (to 127.0.0.1), so end-to-end tests can
@@ -69,8 +70,7 @@ QUrl startUrl()
 QString singleInstanceSocket()
 {
     return socketPathFor(socketNameFor(QString::fromLatin1(appconfig::kApplicationId)),
-                         QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath(),
-                         static_cast<unsigned>(::getuid()));
+        QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR")), QDir::tempPath(), static_cast<unsigned>(::getuid()));
 }
 
 } // namespace
@@ -85,9 +85,13 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const auto probe = singleInstance.probe(Launch{QDir::currentPath(), args});
+    const auto probe = singleInstance.probe(Launch { QDir::currentPath(), args });
     if (probe == SingleInstance::Probe::AnotherRunning)
         return 0;
+    // An instance that runs but did not take this launch: a second app on the same profile
+    // would get throwaway storage, so nothing starts (the cause is on standard error).
+    if (probe == SingleInstance::Probe::HandOverFailed || probe == SingleInstance::Probe::UnsafeFolder)
+        return kExitNotStarted;
 
     AppSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -95,12 +99,18 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(appconfig::kProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(appconfig::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(appconfig::kApplicationId));
-    if (probe == SingleInstance::Probe::NoInstance)
-        singleInstance.listen();
+    if (probe == SingleInstance::Probe::NoInstance) {
+        // Another launch may have become the instance since the probe; this one then hands over.
+        const SingleInstance::Role role = singleInstance.listen();
+        if (role == SingleInstance::Role::Secondary)
+            return 0;
+        if (role == SingleInstance::Role::Refused)
+            return kExitNotStarted;
+    }
 
     std::optional<AppContext> context;
-    const StackThreadResult built = runOnStackThread("zentia-context", kContextStack,
-                                                     [&] { context = buildAppContext(embeddedAssets()); });
+    const StackThreadResult built
+        = runOnStackThread("zentia-context", kContextStack, [&] { context = buildAppContext(embeddedAssets()); });
     if (built.status == StackThreadResult::Status::CannotSpawn) {
         std::fprintf(stderr, "unable to create thread with 8MiB stack\n");
         return kExitFatal;
@@ -120,10 +130,14 @@ int main(int argc, char** argv)
     // (a placeholder inside the bridge for now), process, URL opener, deep links.
     bool restartRequested = false;
     BridgeServices services;
-    services.exit = [](int code) { QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection); };
+    services.exit = [](int code) {
+        QMetaObject::invokeMethod(
+            qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    };
     services.restart = [&restartRequested] {
         restartRequested = true;
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     Opener opener(openerRecordFile());
     services.opener = &opener;
@@ -137,7 +151,8 @@ int main(int argc, char** argv)
     {
         auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
         QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
-            window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent), QJsonArray::fromStringList(urls));
+            window->bridge()->emitEvent(
+                QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent), QJsonArray::fromStringList(urls));
         });
         window->show();
         status = QApplication::exec();
