@@ -32,6 +32,8 @@ export function formatShortDate(input: DateInput): string {
 }
 
 export const formatLongDate = (input: DateInput): string => formatPattern(input, 'd MMMM yyyy');
+/** The 24-hour clock time ("18:05"), as the time pickers and their placeholders write it. */
+export const formatClockTime = (input: DateInput): string => formatPattern(input, 'HH:mm');
 export const formatShortDateTime = (input: DateInput): string => formatPattern(input, 'd MMM, HH:mm');
 export const formatEventDateTime = (input: DateInput): string => formatPattern(input, 'd MMMM, HH:mm');
 

@@ -11,6 +11,7 @@ import {
   formatRelativeTime,
   formatShortDate,
   formatShortDateTime,
+  formatClockTime,
 } from './index';
 
 // Intl writes non-breaking spaces in grouping and before some units.
@@ -89,6 +90,8 @@ describe('date formatters', () => {
     expect(formatLongDate(date)).toBe(long);
     expect(formatShortDateTime(date)).toBe(shortDateTime);
     expect(formatEventDateTime(date)).toBe(eventDateTime);
+    // The same 24-hour clock in every language, as the pickers write it.
+    expect(formatClockTime(new Date(2025, 2, 5, 18, 5))).toBe('18:05');
   });
 
   it('reads ISO 8601 texts', () => {

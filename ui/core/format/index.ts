@@ -1,4 +1,5 @@
 export {
+  formatClockTime,
   formatDateInTimezone,
   formatEventDate,
   formatEventDateTime,

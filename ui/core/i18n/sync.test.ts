@@ -244,7 +244,7 @@ describe('switching language', () => {
 
   it('a built-in locale switches without any request', async () => {
     expect(await switchLocale('sr')).toBe(true);
-    expect(i18n.t('common.retry')).toBe('Pokušaj ponovo');
+    expect(i18n.t('common.retry')).toBe('Pokušajte ponovo');
     // Serbian keys missing from its table show English.
     i18n.addResourceBundle('en', 'translation', { eventEdit: { title: 'Edit event' } }, true, true);
     expect(i18n.t('eventEdit.title')).toBe('Edit event');
