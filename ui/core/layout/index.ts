@@ -4,3 +4,4 @@ export { avatarInitials, isFullWidthPath, isNavItemActive, NAV_ITEMS } from './n
 export { FullScreenSpinner } from './Spinner';
 export { DESKTOP_BREAKPOINT, SPLIT_BREAKPOINT, useResponsiveLayout, type ResponsiveLayout } from './useResponsiveLayout';
 export { ScreenPlaceholder } from './ScreenPlaceholder';
+export { useDarkScrollbars } from './useDarkScrollbars';
