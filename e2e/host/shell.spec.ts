@@ -107,3 +107,15 @@ test('origin storage survives a restart', async () => {
     await second.quit();
   }
 });
+
+test('without a runtime folder, a socket folder planted by another user stops the launch instead of handing it over', async () => {
+  test.skip(process.getuid?.() !== 0, 'needs root to give the folder to another user');
+  const tmp = path.join(user.home, 'tmp');
+  const planted = path.join(tmp, `zentia-${process.getuid!()}`);
+  fs.mkdirSync(planted, { recursive: true, mode: 0o777 });
+  fs.chownSync(planted, 65534, 65534);
+  const env = { ...user.env, TMPDIR: tmp };
+  delete env.XDG_RUNTIME_DIR;
+  expect(await runHostToExit({ ...user, env }, ['zentia://auth/apple?code=secret'])).toBe(1);
+  expect(fs.readdirSync(planted)).toEqual([]);
+});

@@ -15,7 +15,7 @@ QString socketPathFor(const QString& socketName, const QString& runtimeDir, cons
 {
     if (!runtimeDir.isEmpty())
         return runtimeDir + QLatin1Char('/') + socketName + QStringLiteral(".sock");
-    return tempDir + QLatin1Char('/') + socketName + QLatin1Char('_') + QString::number(userId)
+    return tempDir + QStringLiteral("/zentia-") + QString::number(userId) + QLatin1Char('/') + socketName
         + QStringLiteral(".sock");
 }
 

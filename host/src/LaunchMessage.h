@@ -15,8 +15,9 @@ struct Launch {
 // Socket names may only hold characters safe in a file name: "-" and "." become "_".
 QString socketNameFor(const QString& applicationId);
 
-// Where the socket lives: the per-user runtime folder when there is one, otherwise the
-// temporary folder with the user id in the name so that two users never share a socket.
+// Where the socket lives: the per-user runtime folder when there is one, otherwise a folder of
+// the user's own (named with the user id) in the temporary folder, which SingleInstance makes
+// private before it probes or listens.
 QString socketPathFor(const QString& socketName, const QString& runtimeDir, const QString& tempDir, unsigned userId);
 
 constexpr qsizetype kMaxLaunchMessage = 1 << 20;

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kExitFatal = 101;
+constexpr int kExitNotStarted = 1;
 constexpr std::size_t kContextStack = 8u << 20;
 
 int fatalStart(const QString& reason)
@@ -117,6 +118,10 @@ int main(int argc, char** argv)
     const auto probe = singleInstance.probe(Launch{QDir::currentPath(), args});
     if (probe == SingleInstance::Probe::AnotherRunning)
         return 0;
+    // An instance that runs but did not take this launch: a second app on the same profile
+    // would get throwaway storage, so nothing starts (the cause is on standard error).
+    if (probe == SingleInstance::Probe::HandOverFailed || probe == SingleInstance::Probe::UnsafeFolder)
+        return kExitNotStarted;
 
     g_defaultMessages = qInstallMessageHandler(startupMessages);
     AppSchemeHandler::registerScheme();
@@ -125,8 +130,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(appconfig::kProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(appconfig::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(appconfig::kApplicationId));
-    if (probe == SingleInstance::Probe::NoInstance)
-        singleInstance.listen();
+    if (probe == SingleInstance::Probe::NoInstance) {
+        // Another launch may have become the instance since the probe; this one then hands over.
+        const SingleInstance::Role role = singleInstance.listen();
+        if (role == SingleInstance::Role::Secondary)
+            return 0;
+        if (role == SingleInstance::Role::Refused)
+            return kExitNotStarted;
+    }
 
     std::optional<AppContext> context;
     const StackThreadResult built

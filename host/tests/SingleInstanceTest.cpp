@@ -1,13 +1,17 @@
 #include "SingleInstance.h"
+#include "PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -36,7 +40,7 @@ TEST(SingleInstanceNames, SocketNameReplacesDashesAndDots)
     EXPECT_EQ(socketNameFor("app.zentia.cabinet"), "app_zentia_cabinet");
     EXPECT_EQ(socketNameFor("com.my-org.app-x"), "com_my_org_app_x");
     EXPECT_EQ(socketPathFor("n", "/run/user/7", "/tmp", 7), "/run/user/7/n.sock");
-    EXPECT_EQ(socketPathFor("n", "", "/tmp", 7), "/tmp/n_7.sock");
+    EXPECT_EQ(socketPathFor("n", "", "/tmp", 7), "/tmp/zentia-7/n.sock");
 }
 
 TEST(LaunchMessage, RoundTripsAndRejectsMalformedInput)
@@ -129,8 +133,111 @@ TEST_F(SingleInstanceTest, SocketIsRemovedAtExit)
 
 TEST_F(SingleInstanceTest, UnusableSocketLocationStartsWithoutProtection)
 {
-    SingleInstance lone(m_dir.path() + "/missing-folder/test.sock");
+    // A folder that cannot be made: its parent is a file.
+    QFile file(m_dir.path() + "/file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    SingleInstance lone(m_dir.path() + "/file/sub/test.sock");
     EXPECT_EQ(lone.acquire({"/a", {}}), SingleInstance::Role::Unprotected);
+}
+
+TEST_F(SingleInstanceTest, LaunchThatLosesTheRaceToListenHandsOverInsteadOfTakingTheSocket)
+{
+    // Both launches found nobody; the first then listens before the second does.
+    SingleInstance first(path());
+    SingleInstance second(path());
+    ASSERT_EQ(first.probe({"/a", {}}), SingleInstance::Probe::NoInstance);
+    ASSERT_EQ(second.probe({"/late", {"zentia://open"}}), SingleInstance::Probe::NoInstance);
+    ASSERT_EQ(first.listen(), SingleInstance::Role::Primary);
+
+    EXPECT_EQ(second.listen(), SingleInstance::Role::Secondary);
+    ASSERT_TRUE(processEventsUntil([&] { return first.launches().size() == 1; }));
+    EXPECT_EQ(first.launches()[0].arguments, QStringList{"zentia://open"});
+
+    // The first instance still owns a working socket.
+    SingleInstance third(path());
+    EXPECT_EQ(third.acquire({"/b", {}}), SingleInstance::Role::Secondary);
+}
+
+TEST_F(SingleInstanceTest, LockOfACrashedInstanceIsTakenOver)
+{
+    // A lock file naming a process that no longer runs.
+    QFile lock(path() + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("999999\nzentia\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    SingleInstance next(path());
+    EXPECT_EQ(next.acquire({"/a", {}}), SingleInstance::Role::Primary);
+}
+
+TEST(PeerUserId, NamesTheUserAtTheOtherEnd)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    EXPECT_EQ(peerUserId(fds[0]), static_cast<long long>(::getuid()));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(peerUserId(-1), -1);
+}
+
+TEST_F(SingleInstanceTest, ListenerAcceptsOnlyItsOwnUsersLaunches)
+{
+    SingleInstance first(path(), static_cast<unsigned>(::getuid()) + 1);
+    ASSERT_EQ(first.listen(), SingleInstance::Role::Primary);
+    {
+        QLocalSocket raw;
+        raw.connectToServer(path());
+        ASSERT_TRUE(raw.waitForConnected(1000));
+        raw.write(encodeLaunch({"/x", {"zentia://open"}}));
+        raw.waitForBytesWritten(1000);
+        raw.disconnectFromServer();
+    }
+    processEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(first.launches().isEmpty());
+}
+
+class PrivateFolderTest : public testing::Test {
+protected:
+    QString path(const char* name) const { return m_dir.path() + "/" + name; }
+    static unsigned me() { return static_cast<unsigned>(::getuid()); }
+    static int mode(const QString& p)
+    {
+        struct stat st {};
+        ::lstat(p.toLocal8Bit().constData(), &st);
+        return st.st_mode & 0777;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PrivateFolderTest, CreatesOrTightensTheUsersOwnFolder)
+{
+    EXPECT_EQ(ensurePrivateFolder(path("new"), me()), PrivateFolder::Ready);
+    EXPECT_EQ(mode(path("new")), 0700);
+
+    ASSERT_EQ(::mkdir(path("open").toLocal8Bit().constData(), 0777), 0);
+    ::chmod(path("open").toLocal8Bit().constData(), 0777);
+    EXPECT_EQ(ensurePrivateFolder(path("open"), me()), PrivateFolder::Ready);
+    EXPECT_EQ(mode(path("open")), 0700);
+}
+
+TEST_F(PrivateFolderTest, RefusesWhatIsNotTheUsersOwnFolder)
+{
+    ASSERT_EQ(::mkdir(path("target").toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(::symlink(path("target").toLocal8Bit().constData(), path("link").toLocal8Bit().constData()), 0);
+    QFile file(path("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+
+    EXPECT_EQ(ensurePrivateFolder(path("link"), me()), PrivateFolder::NotPrivate) << "a planted link";
+    EXPECT_EQ(ensurePrivateFolder(path("file"), me()), PrivateFolder::NotPrivate) << "a file";
+    EXPECT_EQ(ensurePrivateFolder(path("target"), me() + 1), PrivateFolder::NotPrivate) << "another user's folder";
+    EXPECT_EQ(ensurePrivateFolder(path("file/sub"), me()), PrivateFolder::CannotCreate) << "under a file";
+}
+
+TEST_F(SingleInstanceTest, SocketInAFolderOfAnotherUserIsRefused)
+{
+    SingleInstance launch(m_dir.path() + "/sub/test.sock", static_cast<unsigned>(::getuid()) + 1);
+    // The folder is made by this process's user, so to the launch it belongs to someone else.
+    EXPECT_EQ(launch.acquire({"/a", {}}), SingleInstance::Role::Refused);
 }
 
 } // namespace

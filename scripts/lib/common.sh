@@ -20,6 +20,39 @@ APT_PACKAGES=(
   qrencode ffmpeg imagemagick
 )
 
+# Runs a long command with its output in LOG_FILE and, every 30 s while it runs, one line saying
+# it is still at work (with the last progress line of a build), so a first build never looks
+# hung. On failure the end of the log goes to the terminal. Exits with the command's status.
+#   quietly LABEL LOG_FILE COMMAND...
+quietly() {
+  local label="$1" log_file="$2" started=$SECONDS pid rc progress
+  shift 2
+  mkdir -p "$(dirname "$log_file")"
+  "$@" >"$log_file" 2>&1 &
+  pid=$!
+  while ! wait_for "$pid" 30; do
+    progress=$(tail -c 4096 "$log_file" 2>/dev/null | tr '\r' '\n' | grep -E '^\[[0-9]+/[0-9]+\]' | tail -1 | cut -d' ' -f1 || true)
+    log "still $label ($((SECONDS - started)) s${progress:+, step $progress})"
+  done
+  rc=0
+  wait "$pid" || rc=$?
+  if [ $rc -ne 0 ]; then
+    tail -n 60 "$log_file" >&2
+    log "$label failed (exit $rc); the whole output is in ${log_file#$ROOT/}"
+  fi
+  return $rc
+}
+
+# Waits up to SECONDS for a background PID to end; true once it has.
+wait_for() {
+  local pid="$1" until=$((SECONDS + $2))
+  while [ $SECONDS -lt $until ]; do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  ! kill -0 "$pid" 2>/dev/null
+}
+
 # Installs the Debian packages above that are missing; does nothing when all are present.
 ensure_apt() {
   local missing=() p
@@ -33,8 +66,9 @@ ensure_apt() {
   log "installing Debian packages: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  quietly "updating the package lists" "$BUILD/logs/apt-update.log" $sudo apt-get update -qq
+  quietly "installing Debian packages" "$BUILD/logs/apt-install.log" \
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Runs `npm ci` in a folder when its node_modules does not match the committed lock file.
@@ -43,7 +77,8 @@ ensure_npm() {
   stamp="$dir/node_modules/.lock-stamp"
   if [ -f "$stamp" ] && cmp -s "$dir/package-lock.json" "$stamp"; then return 0; fi
   log "npm ci in ${dir#$ROOT/}"
-  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  quietly "installing npm packages in ${dir#$ROOT/}" "$BUILD/logs/npm-ci-$(basename "$dir").log" \
+    bash -c 'cd "$1" && npm ci --no-audit --no-fund --loglevel=error' _ "$dir"
   cp "$dir/package-lock.json" "$stamp"
 }
 

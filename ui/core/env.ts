@@ -8,6 +8,7 @@ interface BuiltEnv {
   appleScriptIntegrity: string | null;
   appleRedirectUri: string | null;
   desktopAuthUrl: string | null;
+  demoSignIn: { email: string; password: string } | null;
 }
 
 declare const __ZENTIA_ENV__: BuiltEnv;
@@ -25,4 +26,5 @@ export const env: Env = Object.freeze({
   appleScriptIntegrity: __ZENTIA_ENV__.appleScriptIntegrity,
   appleRedirectUri: __ZENTIA_ENV__.appleRedirectUri,
   desktopAuthUrl: __ZENTIA_ENV__.desktopAuthUrl,
+  demoSignIn: __ZENTIA_ENV__.demoSignIn ?? null,
 });

@@ -35,6 +35,21 @@ describe('resolveBuildEnv', () => {
     expect(resolveBuildEnv({ ZENTIA_GOOGLE_WEB_CLIENT_ID: ' abc ' }).googleWebClientId).toBe('abc');
   });
 
+  it.each<[string, Record<string, string>, { email: string; password: string } | null]>([
+    ['dev with both values', { ZENTIA_DEMO_EMAIL: 'demo@zentia.test', ZENTIA_DEMO_PASSWORD: 'pw' }, { email: 'demo@zentia.test', password: 'pw' }],
+    ['dev without them', {}, null],
+    ['test builds never carry it', { ZENTIA_FLAVOR: 'test', ZENTIA_DEMO_EMAIL: 'demo@zentia.test', ZENTIA_DEMO_PASSWORD: 'pw' }, null],
+  ])('demo sign-in: %s', (_case, vars, expected) => {
+    expect(resolveBuildEnv(vars).demoSignIn).toEqual(expected);
+  });
+
+  it.each([
+    ['a release build with a demo sign-in', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test', ZENTIA_DEMO_PASSWORD: 'pw' }, /never shows a demo/],
+    ['a dev build with an e-mail but no password', { ZENTIA_DEMO_EMAIL: 'demo@zentia.test' }, /go together/],
+  ])('refuses %s', (_case, vars, message) => {
+    expect(() => resolveBuildEnv(vars)).toThrow(message);
+  });
+
   it.each([
     ['no hash', {}],
     ['a hash that is not an integrity value', { ZENTIA_APPLE_SCRIPT_INTEGRITY: 'abc123' }],

@@ -15,6 +15,8 @@ export interface BuildEnv {
   appleScriptIntegrity: string | null;
   appleRedirectUri: string | null;
   desktopAuthUrl: string | null;
+  /** The sandbox's demo sign-in, shown under the sign-in form of dev builds only. */
+  demoSignIn: { email: string; password: string } | null;
 }
 
 export const API_PATH = '/api/organizer/v1';
@@ -74,6 +76,17 @@ function appleScriptIntegrity(vars: Vars): string | null {
   return servicesId ? integrity : null;
 }
 
+function demoSignIn(vars: Vars, flavor: Flavor): BuildEnv['demoSignIn'] {
+  const email = optional(vars, 'ZENTIA_DEMO_EMAIL');
+  const password = optional(vars, 'ZENTIA_DEMO_PASSWORD');
+  if (flavor === 'release' && (email || password)) {
+    throw new Error('a release build never shows a demo sign-in: unset ZENTIA_DEMO_EMAIL and ZENTIA_DEMO_PASSWORD');
+  }
+  if (flavor !== 'dev') return null;
+  if (Boolean(email) !== Boolean(password)) throw new Error('ZENTIA_DEMO_EMAIL and ZENTIA_DEMO_PASSWORD go together');
+  return email && password ? { email, password } : null;
+}
+
 /** Joins the host with the API path and strips trailing "/" characters. */
 export function apiBaseFor(host: string): string {
   return (host.replace(/\/+$/, '') + API_PATH).replace(/\/+$/, '');
@@ -95,5 +108,6 @@ export function resolveBuildEnv(vars: Vars, packageVersion?: string): BuildEnv {
     appleScriptIntegrity: appleScriptIntegrity(vars),
     appleRedirectUri: optional(vars, 'ZENTIA_APPLE_REDIRECT_URI'),
     desktopAuthUrl: optional(vars, 'ZENTIA_DESKTOP_AUTH_URL'),
+    demoSignIn: demoSignIn(vars, flavor),
   };
 }

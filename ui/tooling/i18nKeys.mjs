@@ -23,16 +23,32 @@ export function pluralBases(keys) {
 
 const placeholders = (text) => [...String(text).matchAll(/\{\{\s*([\w.]+)\s*\}\}/g)].map((m) => m[1]).sort().join(',');
 
-/** Whether `key` resolves in the flattened table, directly or as a plural base. */
+const escapeRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+/**
+ * Whether `key` resolves in the flattened table, directly or as a plural base. A key built from a
+ * template ("events.filter.*") resolves when at least one key of the table fits it.
+ */
 export function hasKey(flat, key) {
+  if (key.includes('*')) {
+    const fits = new RegExp(`^${key.split('*').map(escapeRegExp).join('[\\w-]+')}(_(zero|one|two|few|many|other))?$`);
+    return [...flat.keys()].some((k) => fits.test(k));
+  }
   return flat.has(key) || [...flat.keys()].some((k) => k.startsWith(`${key}_`) && SUFFIX.test(k));
 }
 
-/** Translation keys named in source text: t('…') calls and properties or props ending in "Key". */
+/**
+ * Translation keys named in source text: t('…') calls and properties or props ending in "Key".
+ * A template literal whose dotted segments are partly expressions (t(`events.filter.${id}`))
+ * gives a key with "*" for each such segment.
+ */
 export function keysUsedIn(source) {
   const keys = new Set();
   const patterns = [/\bt\(\s*['"`]([A-Za-z][\w-]*(?:\.[\w-]+)+)['"`]/g, /\w*Key\s*[:=]\s*\{?\s*['"]([A-Za-z][\w-]*(?:\.[\w-]+)+)['"]/g];
   for (const pattern of patterns) for (const m of source.matchAll(pattern)) keys.add(m[1]);
+  const segment = '(?:[\\w-]+|\\$\\{[^`{}]*\\})';
+  const template = new RegExp(`\\bt\\(\\s*\`([A-Za-z][\\w-]*(?:\\.${segment})+)\``, 'g');
+  for (const m of source.matchAll(template)) if (m[1].includes('${')) keys.add(m[1].replace(/\$\{[^`{}]*\}/g, '*'));
   return keys;
 }
 

@@ -26,6 +26,21 @@ describe('translation table check', () => {
   it('finds keys in t() calls and *Key properties, not in other calls', () => {
     const source = `t('common.save'); i18n.t("auth.login.title"); const item = { labelKey: 'tabs.more' };
       <Placeholder titleKey="more.profile" />; it('is a test name.with dots'); import('./module.js'); t(\`common.\${x}\`);`;
-    expect([...keysUsedIn(source)].sort()).toEqual(['auth.login.title', 'common.save', 'more.profile', 'tabs.more']);
+    expect([...keysUsedIn(source)].sort()).toEqual(['auth.login.title', 'common.*', 'common.save', 'more.profile', 'tabs.more']);
+  });
+
+  it('finds keys built from templates, one "*" per expression segment', () => {
+    const source = "t(`events.filter.${id}`); t(`eventDetail.contacts.${row.kind}`); t(`${group}.title`); t(`plain.key`);";
+    expect([...keysUsedIn(source)].sort()).toEqual(['eventDetail.contacts.*', 'events.filter.*', 'plain.key']);
+  });
+
+  it.each<[string, string, boolean]>([
+    ['a template with a fitting key', 'common.*', true],
+    ['a template fitting only a plural form', 'events.*', true],
+    ['a template under a group without keys', 'missing.*', false],
+    ['a template whose fixed tail matches nothing', 'common.*.title', false],
+  ])('checks %s', (_case, key, ok) => {
+    const problems = checkTables({ en, ru, sr: {} }, used(key));
+    expect(problems.some((p) => p.includes(`"${key}" is missing`))).toBe(!ok);
   });
 });

@@ -92,6 +92,16 @@ function handheldBurst(code: string, target: Element = document.body) {
   fireEvent.keyDown(target, { key: 'Enter' });
 }
 
+describe('dark screen', () => {
+  it('asks for light scrollbars while shown and gives them back when left', () => {
+    events = [gala];
+    const { unmount } = renderScreen();
+    expect(document.documentElement.dataset.scrollbars).toBe('dark');
+    unmount();
+    expect(document.documentElement.dataset.scrollbars).toBeUndefined();
+  });
+});
+
 describe('event selection', () => {
   it('takes the only event automatically, marks it "auto" and offers no clear button', async () => {
     events = [gala];

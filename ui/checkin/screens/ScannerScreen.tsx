@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useDarkScrollbars } from '../../core/layout';
 import { useCheckinStats, useScannerEvents } from '../checkin.queries';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
 import { CameraTab } from '../components/CameraTab';
@@ -35,6 +36,7 @@ export interface ScannerScreenProps {
 /** Door check-in: pick the event, then scan by camera, handheld scanner or typed code. */
 export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreenProps) {
   const { t } = useTranslation();
+  useDarkScrollbars();
   const { mode, picked, result, setMode, pick, setResult } = useScannerScreenStore();
   const [pickerOpen, setPickerOpen] = useState(false);
   // A hidden window (minimised, another desktop) is not the screen in front: the camera goes.

@@ -233,6 +233,56 @@ describe('token refresh', () => {
     expect(handler).toHaveBeenCalledTimes(1);
   });
 
+  it.each<[string, () => Promise<void>, string | null]>([
+    ['the user signed out', () => secureStorage.clear(), null],
+    ['another account signed in', () => secureStorage.setAccessToken('other-account', Date.now() + 60_000), 'other-account'],
+  ])('a refresh that ends after %s is dropped: nothing stored, repeated or signed out', async (_case, meanwhile, storedAfter) => {
+    await secureStorage.setAccessToken('expired', 1);
+    let release!: () => void;
+    const gate = new Promise<void>((r) => (release = r));
+    const svc = tokenService({
+      refresh: async () => {
+        await gate;
+        return HttpResponse.json({ success: true, data: { access_token: 'valid', expires_in: 60 } });
+      },
+    });
+    const handler = vi.fn();
+    setUnauthorizedHandler(handler);
+    const request = apiGet('/things/1');
+    await vi.waitFor(() => expect(svc.refreshCalls()).toBe(1));
+    await meanwhile();
+    release();
+    await expect(request).rejects.toMatchObject({ response: { status: 401 } });
+    expect(await secureStorage.getAccessToken()).toBe(storedAfter);
+    expect(svc.seen.filter((s) => s.path === '1')).toHaveLength(1);
+    expect(handler).not.toHaveBeenCalled();
+  });
+
+  it.each<[string, () => Response]>([
+    ['a refusal', () => HttpResponse.json({ success: false, message: 'expired' })],
+    ['a 401', () => HttpResponse.json({ message: 'no' }, { status: 401 })],
+    ['a network failure', () => HttpResponse.error()],
+  ])('%s of a refresh whose session already ended does not sign out the next one', async (_case, reply) => {
+    await secureStorage.setAccessToken('expired', 1);
+    let release!: () => void;
+    const gate = new Promise<void>((r) => (release = r));
+    const svc = tokenService({
+      refresh: async () => {
+        await gate;
+        return reply();
+      },
+    });
+    const handler = vi.fn();
+    setUnauthorizedHandler(handler);
+    const request = apiGet('/things/1');
+    await vi.waitFor(() => expect(svc.refreshCalls()).toBe(1));
+    await secureStorage.setAccessToken('other-account', Date.now() + 60_000);
+    release();
+    await expect(request).rejects.toMatchObject({ response: { status: 401 } });
+    expect(handler).not.toHaveBeenCalled();
+    expect(await secureStorage.getAccessToken()).toBe('other-account');
+  });
+
   it('a request that joins a refresh already running does not start another', async () => {
     await secureStorage.setAccessToken('expired', 1);
     let release!: () => void;

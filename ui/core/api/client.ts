@@ -27,7 +27,14 @@ export const apiClient = axios.create({
 // Refreshes go through a client of their own, so they never pass the handlers below.
 const bareClient = axios.create();
 
-let refreshInFlight: Promise<string | null> | null = null;
+/**
+ * What a refresh gives: the new token; null when the session cannot be renewed (the caller signs
+ * out); or "stale" when the session it started from ended while it ran, so its result belongs to
+ * no one and nothing is signed out or repeated.
+ */
+type RefreshOutcome = string | null | 'stale';
+
+let refreshInFlight: Promise<RefreshOutcome> | null = null;
 
 function identityHeaders(): Record<string, string> {
   return {
@@ -52,10 +59,10 @@ const refreshAnswer = z.object({
   data: z.object({ access_token: z.string().check(z.minLength(1)), expires_in: z.number() }),
 });
 
-async function refreshAccessToken(): Promise<string | null> {
+async function refreshAccessToken(): Promise<RefreshOutcome> {
+  const current = await secureStorage.getAccessToken();
+  if (!current) return null;
   try {
-    const current = await secureStorage.getAccessToken();
-    if (!current) return null;
     const answer = await bareClient.post(
       `${env.apiBaseUrl}/auth/refresh`,
       {},
@@ -70,18 +77,21 @@ async function refreshAccessToken(): Promise<string | null> {
       },
     );
     const parsed = refreshAnswer.safeParse(answer.data);
-    if (!parsed.success) return null;
-    const { access_token, expires_in } = parsed.data.data;
-    await secureStorage.setAccessToken(access_token, Date.now() + expires_in * 1000);
-    return access_token;
+    if (parsed.success) {
+      const { access_token, expires_in } = parsed.data.data;
+      // The user may have signed out, or another account signed in, while the refresh ran.
+      const applied = await secureStorage.replaceAccessToken(current, access_token, Date.now() + expires_in * 1000);
+      return applied ? access_token : 'stale';
+    }
   } catch {
     // Any failure of the refresh means the session cannot be renewed; the caller signs out.
-    return null;
   }
+  // ... unless that session already ended: then signing out would end the one after it.
+  return (await secureStorage.getAccessToken()) === current ? null : 'stale';
 }
 
 /** Every caller that needs a refresh while one runs gets the one running. */
-function sharedRefresh(): Promise<string | null> {
+function sharedRefresh(): Promise<RefreshOutcome> {
   if (!refreshInFlight) {
     refreshInFlight = refreshAccessToken().finally(() => {
       refreshInFlight = null;
@@ -104,6 +114,7 @@ apiClient.interceptors.response.use(undefined, async (error: unknown) => {
   }
   config.zentiaRepeated = true;
   const token = await sharedRefresh();
+  if (token === 'stale') throw error;
   if (token) {
     config.headers.set('Authorization', `Bearer ${token}`);
     return apiClient.request(config);

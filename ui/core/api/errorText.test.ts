@@ -3,7 +3,8 @@ import { describe, expect, it } from 'vitest';
 import { ApiResponseError } from './envelope';
 import { errorText, fieldErrorsOf, refusalText, signInErrorText } from './errorText';
 
-const transport = new AxiosError('Request failed with status code 422', 'ERR_BAD_REQUEST');
+const noAnswer = new AxiosError('Network Error', 'ERR_NETWORK');
+const timedOut = new AxiosError('timeout of 15000ms exceeded', 'ECONNABORTED');
 
 /** A non-2xx answer as the HTTP client reports it, with the body the service sent. */
 function answered(status: number, data: unknown): AxiosError {
@@ -19,7 +20,9 @@ describe('error text', () => {
     ['an empty first list falls back to the message', new ApiResponseError('Invalid', { email: [], name: ['Empty'] }), 'Invalid', 'Invalid', 'Invalid'],
     ['empty errors fall back to the message', new ApiResponseError('Invalid', {}), 'Invalid', 'Invalid', 'Invalid'],
     ['a refusal without a message gives the fallback', new ApiResponseError(''), 'FB', 'FB', 'FB'],
-    ['a transport error gives its message', transport, 'Request failed with status code 422', 'Request failed with status code 422', 'FB'],
+    ['a transport error gives its message', answered(422, null), 'Request failed with status code 422', 'Request failed with status code 422', 'FB'],
+    ['no connection gives the translated text on sign-in', noAnswer, 'Network Error', 'NC', 'FB'],
+    ['a time-out gives the translated text on sign-in', timedOut, 'timeout of 15000ms exceeded', 'NC', 'FB'],
     ['a plain error gives its message, except on sign-in', new Error('boom'), 'boom', 'FB', 'FB'],
     ['an error without a message', new Error(''), 'FB', 'FB', 'FB'],
     ['a thrown text', 'oops', 'FB', 'FB', 'FB'],
@@ -43,7 +46,7 @@ describe('error text', () => {
     ['a 4xx body with errors of the wrong shape gives its message', answered(422, { message: 'Invalid', errors: ['x'] }), 'Invalid', 'Invalid', 'FB'],
   ])('%s', (_case, error, expected, signIn, refusal) => {
     expect(errorText(error, 'FB')).toBe(expected);
-    expect(signInErrorText(error, 'FB')).toBe(signIn);
+    expect(signInErrorText(error, 'FB', 'NC')).toBe(signIn);
     expect(refusalText(error, 'FB')).toBe(refusal);
   });
 });
@@ -53,7 +56,7 @@ describe('fieldErrorsOf', () => {
     ['a refusal inside a 2xx answer', new ApiResponseError('Invalid', { name: ['Empty'] }), { name: ['Empty'] }],
     ['a 422 answer', answered(422, { success: false, message: 'Invalid', errors: { email: ['Taken'] } }), { email: ['Taken'] }],
     ['a 401 answer without errors', answered(401, { success: false, message: 'No' }), undefined],
-    ['a transport error without an answer', transport, undefined],
+    ['a transport error without an answer', noAnswer, undefined],
     ['a plain error', new Error('x'), undefined],
   ])('%s', (_case, error, expected) => {
     expect(fieldErrorsOf(error)).toEqual(expected);

@@ -52,10 +52,16 @@ export function errorText(error: unknown, fallback: string): string {
   return serviceText(error) ?? ownMessage(error) ?? fallback;
 }
 
-/** As `errorText`, but only the HTTP client's own failures lend their message (sign-in screens). */
-export function signInErrorText(error: unknown, fallback: string): string {
+/**
+ * As `errorText`, but only the HTTP client's own failures lend their message (sign-in screens).
+ * A request that got no answer at all (no network, time-out) gives `noConnection`: the client's
+ * own words for it are English whatever the UI's language.
+ */
+export function signInErrorText(error: unknown, fallback: string, noConnection: string = fallback): string {
   if (error instanceof ApiResponseError) return errorText(error, fallback);
-  return isTransportError(error) ? (serviceText(error) ?? ownMessage(error) ?? fallback) : fallback;
+  if (!isTransportError(error)) return fallback;
+  if (!error.response) return noConnection;
+  return serviceText(error) ?? ownMessage(error) ?? fallback;
 }
 
 /** The short form some screens use: a refusal's message, else the fallback. */

@@ -1,3 +1,5 @@
+import { logError } from '../logError';
+
 /**
  * The one function that signs the user out when the service refuses the session. Kept apart
  * from the HTTP client so the session gate can register it without loading the client.
@@ -17,6 +19,6 @@ export async function runUnauthorizedHandler(): Promise<void> {
   try {
     await handler();
   } catch (cause) {
-    console.error('the unauthorized handler failed', cause);
+    logError('the unauthorized handler failed', cause);
   }
 }

@@ -17,8 +17,8 @@ export const LOGIN_FAILED = 'Login failed';
 export const REGISTER_FAILED = 'Register failed';
 export const OAUTH_FAILED = 'OAuth failed';
 
-function reportFailure(error: unknown, fallback: string, onError?: SignInErrorCallback) {
-  const text = signInErrorText(error, fallback);
+function reportFailure(error: unknown, fallback: string, noConnection: string, onError?: SignInErrorCallback) {
+  const text = signInErrorText(error, fallback, noConnection);
   onError?.(text, fieldErrorsOf(error));
   toast.show({ type: 'error', text1: text });
 }
@@ -27,18 +27,20 @@ function reportFailure(error: unknown, fallback: string, onError?: SignInErrorCa
 const storeSession = useAuthStore.getState;
 
 export function useLoginMutation(onError?: SignInErrorCallback) {
+  const { t } = useTranslation();
   return useMutation({
     mutationFn: authApi.login,
     onSuccess: (s) => storeSession().setSession(s),
-    onError: (e) => reportFailure(e, LOGIN_FAILED, onError),
+    onError: (e) => reportFailure(e, LOGIN_FAILED, t('auth.errors.network'), onError),
   });
 }
 
 export function useRegisterMutation(onError?: SignInErrorCallback) {
+  const { t } = useTranslation();
   return useMutation({
     mutationFn: authApi.register,
     onSuccess: (s) => storeSession().setSession(s),
-    onError: (e) => reportFailure(e, REGISTER_FAILED, onError),
+    onError: (e) => reportFailure(e, REGISTER_FAILED, t('auth.errors.network'), onError),
   });
 }
 
@@ -66,10 +68,11 @@ export function oauthBody(provider: OAuthProvider, c: ProviderCredential, locale
 }
 
 export function useOAuthMutation(provider: OAuthProvider, onError?: SignInErrorCallback) {
+  const { t } = useTranslation();
   return useMutation({
     mutationFn: (c: ProviderCredential) => authApi.oauth(provider, oauthBody(provider, c, currentLanguage(), systemTimeZone())),
     onSuccess: (s) => storeSession().setSession(s),
-    onError: (e) => reportFailure(e, OAUTH_FAILED, onError),
+    onError: (e) => reportFailure(e, OAUTH_FAILED, t('auth.errors.network'), onError),
   });
 }
 

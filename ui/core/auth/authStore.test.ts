@@ -73,6 +73,26 @@ describe('setSession, setProfile, clear', () => {
     expect(useAuthStore.getState().status).toBe('guest');
   });
 
+  it.each([
+    ['the user record', 'zentia.app.zentia.auth.user'],
+    ['the organizer record', 'zentia.app.zentia.auth.organizer'],
+    ['the token', 'zentia.secure.zentia.auth.access_token'],
+    ['the expiry', 'zentia.secure.zentia.auth.expires_at'],
+  ])('a full storage refusing %s leaves no part of the session behind', async (_case, refusedKey) => {
+    useAuthStore.setState({ status: 'guest' });
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key === refusedKey) throw new DOMException('full', 'QuotaExceededError');
+      setItem.call(this, key, value);
+    });
+    await expect(useAuthStore.getState().setSession({ access_token: 't', expires_in: 60, user, organizer })).rejects.toThrow('full');
+    vi.restoreAllMocks();
+    expect(Object.keys(raw()).filter((k) => k.includes('zentia.auth.'))).toEqual([]);
+    // The next start is a guest, not "signed in" without a user.
+    await useAuthStore.getState().hydrate();
+    expect(useAuthStore.getState().status).toBe('guest');
+  });
+
   it('setProfile replaces user and organizer and keeps the status', async () => {
     useAuthStore.setState({ status: 'authenticated', user, organizer });
     const renamed = { ...user, name: 'Ana P.' };

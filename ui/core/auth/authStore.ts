@@ -34,13 +34,18 @@ export const useAuthStore = create<AuthState>()((set) => ({
     set({ status: 'authenticated', user: asUser(user), organizer: asOrganizer(organizer) });
   },
 
-  // A failing write rejects before the status changes, so the user stays on the sign-in screen.
+  // The session is stored as one unit: the token, which makes the next start signed in, goes
+  // last, and any failing write (a full origin storage) takes back what was written before the
+  // error rejects. The status changes only after, so the user stays on the sign-in screen.
   async setSession(session) {
-    await Promise.all([
-      secureStorage.setAccessToken(session.access_token, Date.now() + session.expires_in * 1000),
-      mmkv.setJSON(USER_KEY, session.user),
-      mmkv.setJSON(ORGANIZER_KEY, session.organizer),
-    ]);
+    try {
+      await mmkv.setJSON(USER_KEY, session.user);
+      await mmkv.setJSON(ORGANIZER_KEY, session.organizer);
+      await secureStorage.setAccessToken(session.access_token, Date.now() + session.expires_in * 1000);
+    } catch (error) {
+      await Promise.allSettled([secureStorage.clear(), mmkv.delete(USER_KEY), mmkv.delete(ORGANIZER_KEY)]);
+      throw error;
+    }
     set({ status: 'authenticated', user: session.user, organizer: session.organizer });
   },
 

@@ -15,7 +15,7 @@ export interface FilterPillsProps<Id extends string | number> {
 /** A horizontally scrolling row of pills; the one whose id equals `value` is the active filter. */
 export function FilterPills<Id extends string | number>({ value, options, onChange, label }: FilterPillsProps<Id>) {
   return (
-    <div role="group" aria-label={label} className="flex gap-2 overflow-x-auto px-6 py-1 [scrollbar-width:none]">
+    <div role="group" aria-label={label} className="scrollbar-none flex gap-2 overflow-x-auto py-1 pl-6">
       {options.map((option) => {
         const active = option.id === value;
         return (
@@ -32,6 +32,8 @@ export function FilterPills<Id extends string | number>({ value, options, onChan
           </button>
         );
       })}
+      {/* The end padding of a scrolling row is dropped by the engine; this keeps the last pill clear of the edge. */}
+      <span aria-hidden="true" className="w-4 shrink-0" />
     </div>
   );
 }

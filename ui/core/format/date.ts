@@ -1,5 +1,5 @@
 import { format, formatDistanceToNow, isValid, parseISO } from 'date-fns';
-import { dateLocaleFor } from './locale';
+import { dateLocaleFor, intlLocaleFor } from './locale';
 
 export type DateInput = Date | string | number | null | undefined;
 
@@ -32,6 +32,8 @@ export function formatShortDate(input: DateInput): string {
 }
 
 export const formatLongDate = (input: DateInput): string => formatPattern(input, 'd MMMM yyyy');
+/** The 24-hour clock time ("18:05"), as the time pickers and their placeholders write it. */
+export const formatClockTime = (input: DateInput): string => formatPattern(input, 'HH:mm');
 export const formatShortDateTime = (input: DateInput): string => formatPattern(input, 'd MMM, HH:mm');
 export const formatEventDateTime = (input: DateInput): string => formatPattern(input, 'd MMMM, HH:mm');
 
@@ -59,6 +61,7 @@ export function formatDateInTimezone(
   const date = toDate(input);
   if (!date) return '';
   const zone = !timeZone || timeZone === 'UTC' ? undefined : timeZone;
+  locale = intlLocaleFor(locale);
   try {
     return new Intl.DateTimeFormat(locale, { ...options, timeZone: zone }).format(date);
   } catch {

@@ -11,6 +11,7 @@ import {
   formatRelativeTime,
   formatShortDate,
   formatShortDateTime,
+  formatClockTime,
 } from './index';
 
 // Intl writes non-breaking spaces in grouping and before some units.
@@ -89,6 +90,8 @@ describe('date formatters', () => {
     expect(formatLongDate(date)).toBe(long);
     expect(formatShortDateTime(date)).toBe(shortDateTime);
     expect(formatEventDateTime(date)).toBe(eventDateTime);
+    // The same 24-hour clock in every language, as the pickers write it.
+    expect(formatClockTime(new Date(2025, 2, 5, 18, 5))).toBe('18:05');
   });
 
   it('reads ISO 8601 texts', () => {
@@ -150,6 +153,16 @@ describe('formatDateInTimezone', () => {
   it.each([['UTC'], [null], ['']])('zone %s means the system zone', (zone) => {
     const system = new Intl.DateTimeFormat('en-US', options).format(instant);
     expect(formatDateInTimezone(instant, zone, 'en-US', options)).toBe(system);
+  });
+
+  it.each([['sr'], ['sr-RS'], ['sr_RS'], ['sr-Latn-RS']])('Serbian %s comes out in Latin script', (locale) => {
+    const text = formatDateInTimezone(instant, 'Europe/Belgrade', locale, { dateStyle: 'long' });
+    expect(text).toMatch(/jun/);
+    expect(text).not.toMatch(/[\u0400-\u04FF]/);
+  });
+
+  it('keeps an explicit Cyrillic Serbian tag', () => {
+    expect(formatDateInTimezone(instant, 'Europe/Belgrade', 'sr-Cyrl', { dateStyle: 'long' })).toMatch(/[\u0400-\u04FF]/);
   });
 
   it('an unknown zone gives the default local text for the locale', () => {

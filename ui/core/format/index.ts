@@ -1,4 +1,5 @@
 export {
+  formatClockTime,
   formatDateInTimezone,
   formatEventDate,
   formatEventDateTime,
@@ -9,7 +10,7 @@ export {
   toDate,
   type DateInput,
 } from './date';
-export { dateLocaleFor, numberLocaleFor, primarySubtag } from './locale';
+export { dateLocaleFor, intlLocaleFor, numberLocaleFor, primarySubtag } from './locale';
 export {
   CURRENCY_SYMBOLS,
   formatMoney,

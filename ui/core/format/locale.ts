@@ -17,6 +17,16 @@ export function dateLocaleFor(language: string = currentLanguage()): Locale {
   return enUS;
 }
 
+/**
+ * A language tag for the platform's Intl formatters. Serbian without a script is written in
+ * Latin, as the UI's texts are; Intl alone would pick Cyrillic for plain "sr".
+ */
+export function intlLocaleFor(language: string): string {
+  const primary = primarySubtag(language);
+  if (primary === 'sr' && !/[-_](latn|cyrl)\b/i.test(language)) return 'sr-Latn';
+  return language;
+}
+
 /** Digit grouping and decimal marks: Russian for Russian, English (United States) for the rest. */
 export function numberLocaleFor(language: string = currentLanguage()): 'ru-RU' | 'en-US' {
   return primarySubtag(language) === 'ru' ? 'ru-RU' : 'en-US';

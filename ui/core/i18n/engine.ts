@@ -84,7 +84,9 @@ export function syncTranslations(force = false): Promise<void> {
       })
       .finally(() => {
         syncInFlight = null;
-      });
+      })
+      .then(applyPendingServerLocale)
+      .catch(() => {});
   }
   return syncInFlight;
 }
@@ -115,17 +117,47 @@ async function ensureLanguageTable(code: string): Promise<boolean> {
   return hasLanguageTable(code);
 }
 
-/** `changeLocale` and `applyServerLocale`. */
+// Switches may overlap (a slow table load, the cabinet's language arriving meanwhile): the one
+// asked for last decides, and storing and showing a language happen together, one switch at a
+// time, so the stored language is always the one shown.
+let latestSwitch = 0;
+let commits: Promise<unknown> = Promise.resolve();
+
+/** `changeLocale`: false when the code is not available, its table cannot be had, or a later switch took over. */
 export async function switchLocale(code: string): Promise<boolean> {
+  const ticket = ++latestSwitch;
+  pendingServerLocale = null;
   if (!isLocaleAvailable(code)) return false;
   if (!(await ensureLanguageTable(code))) return false;
-  try {
-    await storeLocale(code);
-  } catch {
-    // A full storage only costs remembering the choice across restarts.
-  }
-  if (i18n.language !== code) await i18n.changeLanguage(code);
-  return true;
+  const commit = commits.then(async () => {
+    if (ticket !== latestSwitch) return false;
+    try {
+      await storeLocale(code);
+    } catch {
+      // A full storage only costs remembering the choice across restarts.
+    }
+    if (i18n.language !== code) await i18n.changeLanguage(code);
+    return true;
+  });
+  commits = commit.catch(() => {});
+  return commit;
+}
+
+// The cabinet's language may name a locale the service's translations have not listed yet;
+// it is applied when a sync makes it available, unless another switch came first.
+let pendingServerLocale: { code: string; ticket: number } | null = null;
+
+/** `applyServerLocale`: switches now when the locale is available, else once it becomes so. */
+export async function applyServerLocale(code: string): Promise<boolean> {
+  if (isLocaleAvailable(code)) return switchLocale(code);
+  pendingServerLocale = { code, ticket: latestSwitch };
+  return false;
+}
+
+async function applyPendingServerLocale(): Promise<void> {
+  const pending = pendingServerLocale;
+  if (!pending || pending.ticket !== latestSwitch || !isLocaleAvailable(pending.code)) return;
+  await switchLocale(pending.code);
 }
 
 /** Runs once after the first render. */
@@ -145,4 +177,5 @@ export async function startTranslations(): Promise<void> {
 /** For tests: forget a sync that a test left running. */
 export function resetSyncForTests(): void {
   syncInFlight = null;
+  pendingServerLocale = null;
 }

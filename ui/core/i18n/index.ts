@@ -11,7 +11,7 @@ export async function changeLocale(code: string): Promise<boolean> {
 
 /** The same switch, for the language chosen for the organizer's cabinet on the service. */
 export async function applyServerLocale(code: string): Promise<boolean> {
-  return (await engine()).switchLocale(code);
+  return (await engine()).applyServerLocale(code);
 }
 
 /** Brings the tables up to date with the service (at most every 30 minutes unless forced). */

@@ -1,13 +1,13 @@
 import { delay, http, HttpResponse } from 'msw';
 import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import en from '../../locales/en.json';
 import ru from '../../locales/ru.json';
 import sr from '../../locales/sr.json';
 import { env } from '../env';
 import { getAvailableLocales, resetAvailableLocales } from './available';
 import { LAST_SYNC_KEY, MANIFEST_KEY } from './cache';
-import { loadCachedTables, resetSyncForTests, startTranslations, switchLocale, syncTranslations, SYNC_INTERVAL_MS } from './engine';
+import { applyServerLocale, loadCachedTables, resetSyncForTests, startTranslations, switchLocale, syncTranslations, SYNC_INTERVAL_MS } from './engine';
 import { i18n } from './index';
 import { getJson, TRANSLATION_TIMEOUT_MS } from './translationsApi';
 
@@ -244,10 +244,48 @@ describe('switching language', () => {
 
   it('a built-in locale switches without any request', async () => {
     expect(await switchLocale('sr')).toBe(true);
-    expect(i18n.t('common.retry')).toBe('Pokušaj ponovo');
+    expect(i18n.t('common.retry')).toBe('Pokušajte ponovo');
     // Serbian keys missing from its table show English.
     i18n.addResourceBundle('en', 'translation', { eventEdit: { title: 'Edit event' } }, true, true);
     expect(i18n.t('eventEdit.title')).toBe('Edit event');
+  });
+});
+
+describe('overlapping switches and the cabinet language', () => {
+  it('the switch asked for last decides, and the stored language is the one shown', async () => {
+    server.use(
+      http.get(api('/mobile/translations'), () => HttpResponse.json({ success: true, data: { locales: { de: { version: 'd1', updated_at: '' } } } })),
+      http.get(api('/mobile/translations/de'), async () => {
+        await delay(50);
+        return HttpResponse.json({ success: true, data: { translations: { common: { retry: 'Wiederholen' } }, version: 'd1' } });
+      }),
+    );
+    await syncTranslations();
+    i18n.removeResourceBundle('de', 'translation');
+    window.localStorage.removeItem('zentia.app.i18n.bundle.de');
+    const slow = switchLocale('de');
+    const fast = switchLocale('sr');
+    expect(await Promise.all([slow, fast])).toEqual([false, true]);
+    expect(i18n.language).toBe('sr');
+    expect(stored('zentia.app.locale')).toBe('sr');
+  });
+
+  it('a cabinet language the service has not listed yet is applied once a sync lists it', async () => {
+    service({ de: { version: 'd1', table: { common: { retry: 'Wiederholen' } } } });
+    expect(await applyServerLocale('de')).toBe(false);
+    expect(i18n.language).toBe('en');
+    await syncTranslations(true);
+    await vi.waitFor(() => expect(i18n.language).toBe('de'));
+    expect(stored('zentia.app.locale')).toBe('de');
+  });
+
+  it('a waiting cabinet language gives way to a switch the user made meanwhile', async () => {
+    service({ de: { version: 'd1', table: { common: { retry: 'Wiederholen' } } } });
+    expect(await applyServerLocale('de')).toBe(false);
+    expect(await switchLocale('ru')).toBe(true);
+    await syncTranslations(true);
+    await new Promise((r) => setTimeout(r, 20));
+    expect(i18n.language).toBe('ru');
   });
 });
 

@@ -6,3 +6,4 @@ export { NotFoundScreen } from './NotFoundScreen';
 export { FullScreenSpinner } from './Spinner';
 export { DESKTOP_BREAKPOINT, SPLIT_BREAKPOINT, useResponsiveLayout, type ResponsiveLayout } from './useResponsiveLayout';
 export { ScreenPlaceholder } from './ScreenPlaceholder';
+export { useDarkScrollbars } from './useDarkScrollbars';

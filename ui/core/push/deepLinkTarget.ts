@@ -5,7 +5,7 @@ const APP_SCHEME = 'zentiamobile:';
 
 /**
  * A notification's `deep_link`: a "zentiamobile://" link with a path becomes the route "/" + path;
- * any other text is opened as a URL. Nothing for a missing or empty link.
+ * any other URL is opened outside. Nothing for a missing or empty link, or one that is no URL.
  */
 export function notificationTarget(data: unknown): NotificationTarget | null {
   if (typeof data !== 'object' || data === null) return null;
@@ -19,8 +19,9 @@ export function notificationTarget(data: unknown): NotificationTarget | null {
       const path = `${url.host}${url.pathname}`.replace(/^\/+/, '');
       if (path !== '') return { kind: 'navigate', to: `/${path}${url.search}` };
     }
+    return { kind: 'open', url: url.href };
   } catch {
-    // Not a URL the page can parse: hand it to the opener, which decides.
+    // Not a URL: nothing to follow, and nothing to hand to the system's opener.
+    return null;
   }
-  return { kind: 'open', url: text };
 }

@@ -17,6 +17,17 @@ export const secureStorage = {
     storage.setItem(stored(ACCESS_TOKEN_KEY), token);
     storage.setItem(stored(EXPIRES_AT_KEY), String(Math.round(expiresAt)));
   },
+  /**
+   * Stores `token` only while `expected` is still the stored token, checked and written in one
+   * step; false when the session changed meanwhile (signed out, or another account signed in).
+   */
+  async replaceAccessToken(expected: string, token: string, expiresAt: number): Promise<boolean> {
+    const storage = originStorage();
+    if (!storage || storage.getItem(stored(ACCESS_TOKEN_KEY)) !== expected) return false;
+    storage.setItem(stored(ACCESS_TOKEN_KEY), token);
+    storage.setItem(stored(EXPIRES_AT_KEY), String(Math.round(expiresAt)));
+    return true;
+  },
   async getExpiresAt(): Promise<number | null> {
     const text = originStorage()?.getItem(stored(EXPIRES_AT_KEY)) ?? null;
     if (text === null || text.trim() === '') return null;

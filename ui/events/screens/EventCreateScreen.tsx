@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { Controller, useForm, useWatch } from 'react-hook-form';
 import { useTranslation } from 'react-i18next';
 import { BottomSheetPicker, Button, Input, PickerRow, SectionState, SkeletonRow, Toggle } from '../../core/components';
-import { formatDateInTimezone } from '../../core/format';
+import { formatClockTime, formatDateInTimezone } from '../../core/format';
 import { currentLanguage } from '../../core/i18n';
 import { useCabinetPreferences } from '../../core/i18n/cabinetPreferences';
 import { ChoiceRow } from '../components/ChoiceRow';
@@ -27,7 +27,8 @@ type OpenSheet = 'date' | 'start' | 'end' | 'currency' | null;
 const TWO_HOURS_MS = 7_200_000;
 
 const formatDay = (date: Date | null) => formatDateInTimezone(date, null, currentLanguage(), { dateStyle: 'long' });
-const formatTime = (date: Date | null) => formatDateInTimezone(date, null, currentLanguage(), { timeStyle: 'short' });
+// The picker and the placeholder write times on the 24-hour clock; the field shows them so too.
+const formatTime = (date: Date | null) => formatClockTime(date);
 
 /** The short form that creates an event, with an optional first date. */
 export function EventCreateScreen() {

@@ -56,13 +56,13 @@ describe('event creation', () => {
 
     fireEvent.click(submit);
     expect(await screen.findByText('Unesite naziv događaja')).toBeInTheDocument();
-    fireEvent.change(screen.getByLabelText('Cena karte'), { target: { value: '12.345' } });
-    fireEvent.blur(screen.getByLabelText('Cena karte'));
+    fireEvent.change(screen.getByLabelText('Cena ulaznice'), { target: { value: '12.345' } });
+    fireEvent.blur(screen.getByLabelText('Cena ulaznice'));
     expect(await screen.findByText('Cena — broj sa najviše dve decimale')).toBeInTheDocument();
     expect(bodies.create).toBeUndefined();
 
     fireEvent.change(screen.getByLabelText('Naziv događaja'), { target: { value: '  Koncert ' } });
-    fireEvent.change(screen.getByLabelText('Cena karte'), { target: { value: '12,5' } });
+    fireEvent.change(screen.getByLabelText('Cena ulaznice'), { target: { value: '12,5' } });
     fireEvent.click(screen.getByRole('button', { name: 'Vreme završetka' }));
     fireEvent.click(within(await screen.findByRole('listbox', { name: 'Sati' })).getByRole('option', { name: '18' }));
     fireEvent.click(within(screen.getByRole('listbox', { name: 'Minuti' })).getByRole('option', { name: '00' }));

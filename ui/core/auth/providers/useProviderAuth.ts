@@ -1,5 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { logError } from '../../logError';
 import { toast } from '../../toast';
 import type { OAuthProvider } from '../authApi';
 import { useOAuthMutation, type SignInErrorCallback } from '../authMutations';
@@ -30,8 +31,7 @@ function useProviderAuth(provider: OAuthProvider, run: () => Promise<ProviderRes
       const result = await run();
       if (result) oauth.mutate({ idToken: result.idToken, name: result.name, authorizationCode: result.authorizationCode });
     } catch (error) {
-      const e = isProviderError(error) ? error : undefined;
-      console.error(`${provider} sign-in failed`, { reason: e?.reason, code: e?.code, message: error instanceof Error ? error.message : String(error) });
+      logError(`${provider} sign-in failed`, error);
       toast.show({ type: 'error', text1: t(providerErrorKey(error)) });
     } finally {
       running.current = false;

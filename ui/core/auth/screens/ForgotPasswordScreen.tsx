@@ -29,6 +29,7 @@ export function ForgotPasswordScreen() {
         <Input
           {...register('email')}
           label={t('auth.forgot.emailLabel')}
+          autoFocus
           icon="mail"
           type="email"
           inputMode="email"

@@ -1,6 +1,7 @@
 import { useForm } from 'react-hook-form';
 import { useTranslation } from 'react-i18next';
 import { Button, Input } from '../../components';
+import { env } from '../../env';
 import { BrandMark } from '../../layout/BrandMark';
 import { useLoginMutation } from '../authMutations';
 import { isAppleSignInEnabled } from '../providers';
@@ -13,7 +14,7 @@ const resolver = rulesResolver<LoginValues>(validateLogin);
 export function LoginScreen() {
   const { t } = useTranslation();
   const errorText = useFieldErrorText();
-  const { register, handleSubmit, setError, formState } = useForm<LoginValues>({
+  const { register, handleSubmit, setError, setValue, formState } = useForm<LoginValues>({
     mode: 'onTouched',
     defaultValues: { email: '', password: '' },
     resolver,
@@ -46,6 +47,7 @@ export function LoginScreen() {
       <form noValidate onSubmit={(e) => void submit(e)} className="flex flex-col gap-4">
         <Input
           {...register('email')}
+          autoFocus
           icon="mail"
           type="email"
           inputMode="email"
@@ -73,9 +75,37 @@ export function LoginScreen() {
         <Button type="submit" label={t('auth.login.submit')} loading={login.isPending} />
       </form>
 
+      {env.demoSignIn && (
+        <DemoAccountHint
+          account={env.demoSignIn}
+          onUse={(account) => {
+            setValue('email', account.email, { shouldValidate: true });
+            setValue('password', account.password, { shouldValidate: true });
+          }}
+        />
+      )}
+
       <p className="text-center text-sm text-ink-secondary">
         {t('auth.login.noAccount')} <TextLink to="/register">{t('auth.login.createAccount')}</TextLink>
       </p>
+    </div>
+  );
+}
+
+interface DemoAccount {
+  email: string;
+  password: string;
+}
+
+/** The sandbox's demo sign-in, which dev builds show so a first run needs no searching. */
+export function DemoAccountHint({ account, onUse }: { account: DemoAccount; onUse: (account: DemoAccount) => void }) {
+  const { t } = useTranslation();
+  return (
+    <div className="flex flex-wrap items-center justify-between gap-2 rounded-xl border border-dashed border-line px-4 py-3 text-sm text-ink-secondary">
+      <span className="select-text">{t('auth.login.demoAccount', { email: account.email, password: account.password })}</span>
+      <button type="button" className="font-semibold text-primary hover:underline focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary" onClick={() => onUse(account)}>
+        {t('auth.login.demoFill')}
+      </button>
     </div>
   );
 }

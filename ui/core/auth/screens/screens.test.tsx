@@ -50,6 +50,7 @@ describe('sign-in screen', () => {
   it('shows its parts in order, with Google and without Apple in this build', async () => {
     await renderApp('/login');
     expect(await screen.findByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible();
+    expect(screen.queryByText(/Demo account/)).toBeNull();
     const texts = ['Manage your events', 'Continue with Google', 'or with email', 'Forgot password?', 'Sign in', 'No account?', 'Create'];
     const body = document.body.textContent!;
     let at = 0;
@@ -105,6 +106,17 @@ describe('sign-in screen', () => {
     expect(useAuthStore.getState().status).toBe('guest');
   });
 
+  it('no connection shows the "no connection" text in the UI language, not the HTTP client\'s English', async () => {
+    await i18n.changeLanguage('ru');
+    server.use(http.post(api('/auth/login'), () => HttpResponse.error()));
+    await renderApp('/login');
+    await userEvent.type(await screen.findByRole('textbox', { name: /e-mail/i }), 'ana@zentia.test');
+    await userEvent.type(password(), 'some-pass{Enter}');
+    await waitFor(() => expect(toasts).toHaveLength(1));
+    expect(toasts[0]!.text1).toBe(i18n.t('auth.errors.network'));
+    expect(toasts[0]!.text1).not.toMatch(/Network Error/);
+  });
+
   it('a failure without words from the service shows the status line', async () => {
     answer('/auth/login', () => new HttpResponse('<html>oops</html>', { status: 500, headers: { 'Content-Type': 'text/html' } }));
     await renderApp('/login');
@@ -145,7 +157,7 @@ describe('sign-in screen', () => {
     await userEvent.click(await screen.findByRole('button', { name: 'Continue with Google' }));
     await waitFor(() => expect(toasts).toEqual([{ type: 'error', text1: 'Google sign-in is not available right now' }]));
     expect(sent).toEqual([]);
-    expect(logged).toHaveBeenCalledWith('google sign-in failed', expect.objectContaining({ reason: 'unavailable', message: 'Google sign-in is not configured' }));
+    expect(logged).toHaveBeenCalledWith('google sign-in failed: GoogleSignInError: Google sign-in is not configured (reason unavailable)');
     expect(screen.getByRole('button', { name: 'Continue with Google' })).toBeEnabled();
   });
 });
@@ -201,6 +213,12 @@ describe('registration screen', () => {
 });
 
 describe('password-reset screen', () => {
+  it.each([['/login'], ['/forgot-password']])('%s focuses its e-mail field on arrival', async (path) => {
+    await renderApp(path);
+    const email = await screen.findByRole('textbox', { name: 'Email' });
+    await waitFor(() => expect(email).toHaveFocus());
+  });
+
   it('goes back after a successful request, with the success toast', async () => {
     answer('/auth/forgot-password', () => HttpResponse.json({ success: true, data: null }));
     const { router } = await renderApp('/login');
@@ -213,7 +231,7 @@ describe('password-reset screen', () => {
 
   it.each<[string, () => Response, string]>([
     ['the service refuses', () => HttpResponse.json({ success: false, message: 'Too many requests.' }, { status: 429 }), 'Too many requests.'],
-    ['no connection', () => HttpResponse.error(), 'Network Error'],
+    ['no connection', () => HttpResponse.error(), 'No connection to server'],
     ['a refusal without words', () => HttpResponse.json({ success: false, message: '' }), 'No connection to server'],
   ])('stays when %s', async (_case, reply, title) => {
     answer('/auth/forgot-password', reply);
