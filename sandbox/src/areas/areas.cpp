@@ -1,5 +1,5 @@
 // The one list of API areas. A new area is a folder under areas/ (the build picks up its
-// files) plus its line here.
+// files) that defines its Area next to its routes, plus its name in the two lists below.
 #include "areas/areas.h"
 
 #include "areas/auth/auth_guard.h"
