@@ -47,7 +47,6 @@ export function LoginScreen() {
       <form noValidate onSubmit={(e) => void submit(e)} className="flex flex-col gap-4">
         <Input
           {...register('email')}
-          autoFocus
           icon="mail"
           type="email"
           inputMode="email"

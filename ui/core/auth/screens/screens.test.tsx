@@ -213,8 +213,8 @@ describe('registration screen', () => {
 });
 
 describe('password-reset screen', () => {
-  it.each([['/login'], ['/forgot-password']])('%s focuses its e-mail field on arrival', async (path) => {
-    await renderApp(path);
+  it('focuses its e-mail field on arrival', async () => {
+    await renderApp('/forgot-password');
     const email = await screen.findByRole('textbox', { name: 'Email' });
     await waitFor(() => expect(email).toHaveFocus());
   });
