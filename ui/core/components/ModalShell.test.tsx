@@ -91,7 +91,7 @@ describe('ModalShell, the page behind', () => {
   function Page() {
     const [open, setOpen] = useState(0);
     return (
-      <main data-testid="page" style={{ overflow: 'auto' }}>
+      <main data-testid="page" style={{ overflowY: 'auto' }}>
         <button type="button" onClick={() => setOpen(1)}>
           open
         </button>
@@ -113,10 +113,10 @@ describe('ModalShell, the page behind', () => {
     );
   }
 
-  const overflows = () => [document.documentElement.style.overflow, document.body.style.overflow, screen.getByTestId('page').style.overflow];
+  const overflows = () => [document.documentElement, document.body, screen.getByTestId('page')].map((el) => el.style.overflowY);
 
   it('stays still while any modal is open, nested ones counted, and scrolls again after the last', async () => {
-    document.body.style.overflow = 'clip';
+    document.body.style.overflowY = 'clip';
     const user = userEvent.setup();
     render(<Page />);
     await user.click(screen.getByRole('button', { name: 'open' }));
@@ -124,16 +124,16 @@ describe('ModalShell, the page behind', () => {
 
     await user.click(screen.getByRole('button', { name: 'open second' }));
     // The first sheet's own scrolling part is behind the second one now.
-    expect(screen.getByTestId('first-body').style.overflow).toBe('hidden');
+    expect(screen.getByTestId('first-body').style.overflowY).toBe('hidden');
     await user.keyboard('{Escape}');
     expect(screen.getByRole('dialog', { name: 'First' })).toBeInTheDocument();
     expect(overflows()).toEqual(['hidden', 'hidden', 'hidden']);
-    expect(screen.getByTestId('first-body').style.overflow).toBe('');
+    expect(screen.getByTestId('first-body').style.overflowY).toBe('auto');
 
     await user.keyboard('{Escape}');
     expect(screen.queryByRole('dialog')).toBeNull();
     // What the page had set itself comes back.
     expect(overflows()).toEqual(['', 'clip', 'auto']);
-    document.body.style.overflow = '';
+    document.body.style.overflowY = '';
   });
 });

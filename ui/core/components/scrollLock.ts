@@ -6,7 +6,7 @@
  */
 interface Held {
   count: number;
-  overflow: string;
+  overflowY: string;
 }
 
 const held = new Map<HTMLElement, Held>();
@@ -31,8 +31,8 @@ export function lockScroll(targets: readonly HTMLElement[]): () => void {
     const entry = held.get(el);
     if (entry) entry.count += 1;
     else {
-      held.set(el, { count: 1, overflow: el.style.overflow });
-      el.style.overflow = 'hidden';
+      held.set(el, { count: 1, overflowY: el.style.overflowY });
+      el.style.overflowY = 'hidden';
     }
   }
   let released = false;
@@ -45,7 +45,7 @@ export function lockScroll(targets: readonly HTMLElement[]): () => void {
       entry.count -= 1;
       if (entry.count > 0) continue;
       held.delete(el);
-      el.style.overflow = entry.overflow;
+      el.style.overflowY = entry.overflowY;
     }
   };
 }
