@@ -133,6 +133,36 @@ test.describe('events in Chromium', () => {
     await expect(page).toHaveURL(/\/events$/);
   });
 
+  test('a time sheet follows the mouse wheel and holds the form behind it still', async ({ page }) => {
+    await openSignedIn(page, session, '/events/create');
+    await expect(page.getByRole('heading', { name: 'Create event' })).toBeVisible();
+    const form = page.locator('main');
+    await page.getByRole('button', { name: 'Start time' }).click();
+    const times = page.getByRole('dialog', { name: 'Start time' });
+    const hours = times.getByRole('listbox', { name: 'Hours' });
+    await hours.getByRole('option', { name: '05' }).click();
+    await expect(hours.getByRole('option', { selected: true })).toHaveText('05');
+
+    // Three rows down by the wheel: the value follows the scroll, not only the picture.
+    const box = (await hours.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel(0, 120);
+    await expect(hours.getByRole('option', { selected: true })).toHaveText('08');
+
+    // The form behind stays where it was, however long the wheel turns over the backdrop.
+    const before = await form.evaluate((el) => el.scrollTop);
+    await expect.poll(() => form.evaluate((el) => getComputedStyle(el).overflowY)).toBe('hidden');
+    await page.mouse.move(10, 10);
+    await page.mouse.wheel(0, 600);
+    await page.waitForTimeout(300);
+    expect(await form.evaluate((el) => el.scrollTop)).toBe(before);
+    await page.screenshot({ path: shot('time-sheet-wheel-1280') });
+
+    await times.getByRole('button', { name: 'Done' }).click();
+    await expect(page.getByRole('button', { name: /^Start time: 08:/ })).toBeVisible();
+    expect(await form.evaluate((el) => getComputedStyle(el).overflowY)).toBe('auto');
+  });
+
   test('create an event with a date and a price, find it, and copy its link', async ({ page, context }) => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const name = `Gala ${RUN}`;

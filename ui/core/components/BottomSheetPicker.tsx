@@ -88,7 +88,11 @@ function Sheet(props: BottomSheetPickerProps) {
     onClose();
   };
 
-  const optionDomId = (choice: Choice) => `${listId}-${choice.clear ? 'clear' : String(choice.option.id)}`;
+  // DOM ids come from the option's place in the list: a raw id may hold spaces (no valid id
+  // then) or equal another id once turned into text (1 and "1").
+  const places = useMemo(() => new Map(options.map((option, index) => [option, index])), [options]);
+  const rowDomId = (option: PickerOption) => `${listId}-option-${places.get(option) ?? -1}`;
+  const optionDomId = (choice: Choice) => (choice.clear ? `${listId}-clear` : rowDomId(choice.option));
   const activeChoice = active >= 0 ? choices[active] : undefined;
 
   const onListKeys = (event: KeyboardEvent<HTMLElement>) => {
@@ -181,8 +185,8 @@ function Sheet(props: BottomSheetPickerProps) {
             </div>
           ) : (
             <Row
-              key={String(row.option.id)}
-              id={`${listId}-${String(row.option.id)}`}
+              key={rowDomId(row.option)}
+              id={rowDomId(row.option)}
               label={row.option.label}
               hint={row.option.hint}
               disabled={row.option.disabled}

@@ -1,5 +1,6 @@
 import { useCallback, useId, useRef, useState, type ReactElement } from 'react';
 import { ModalShell } from './ModalShell';
+import { Spinner } from './Spinner';
 
 export type ConfirmButtonStyle = 'cancel' | 'destructive' | 'default';
 
@@ -7,6 +8,11 @@ export interface ConfirmButton {
   text: string;
   style?: ConfirmButtonStyle;
   onPress?: () => void;
+  /**
+   * The button's action is under way: a spinner in place of the text, and no presses. A screen
+   * shows this by asking again from the action with the same buttons, this one busy.
+   */
+  busy?: boolean;
 }
 
 export interface ConfirmRequest {
@@ -69,15 +75,22 @@ function Dialog({ request, onClose }: { request: ConfirmRequest; onClose: () => 
             key={`${index}-${button.text}`}
             ref={index === focusIndex ? firstButton : undefined}
             type="button"
+            disabled={button.busy}
+            aria-busy={button.busy || undefined}
             onClick={() => {
               onClose();
               button.onPress?.();
             }}
-            className={`h-11 rounded-xl px-5 text-sm font-semibold focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
+            className={`relative h-11 rounded-xl px-5 text-sm font-semibold disabled:opacity-60 focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
               BUTTON_STYLES[button.style ?? 'default']
             }`}
           >
-            {button.text}
+            <span className={button.busy ? 'invisible' : undefined}>{button.text}</span>
+            {button.busy && (
+              <span className="absolute inset-0 flex items-center justify-center">
+                <Spinner tone={button.style === 'cancel' ? 'primary' : 'light'} />
+              </span>
+            )}
           </button>
         ))}
       </div>
@@ -85,10 +98,13 @@ function Dialog({ request, onClose }: { request: ConfirmRequest; onClose: () => 
   );
 }
 
-/** A screen's confirmation: call `confirm` with a request and render `dialog` once. */
-export function useConfirmDialog(): { confirm: (request: ConfirmRequest) => void; dialog: ReactElement } {
+/**
+ * A screen's confirmation: call `confirm` with a request and render `dialog` once. An action that
+ * keeps the dialog up while it runs asks again with its button busy and calls `close` when done.
+ */
+export function useConfirmDialog(): { confirm: (request: ConfirmRequest) => void; close: () => void; dialog: ReactElement } {
   const [request, setRequest] = useState<ConfirmRequest | null>(null);
   const confirm = useCallback((next: ConfirmRequest) => setRequest(next), []);
   const close = useCallback(() => setRequest(null), []);
-  return { confirm, dialog: <ConfirmDialog request={request} onClose={close} /> };
+  return { confirm, close, dialog: <ConfirmDialog request={request} onClose={close} /> };
 }

@@ -84,3 +84,56 @@ describe('ModalShell', () => {
     expect(screen.getByRole('dialog')).toBeInTheDocument();
   });
 });
+
+describe('ModalShell, the page behind', () => {
+  // A page that scrolls in its own container, as the app's pages do, with a sheet that can open
+  // a second sheet over itself.
+  function Page() {
+    const [open, setOpen] = useState(0);
+    return (
+      <main data-testid="page" style={{ overflowY: 'auto' }}>
+        <button type="button" onClick={() => setOpen(1)}>
+          open
+        </button>
+        {open >= 1 && (
+          <ModalShell onClose={() => setOpen(0)} label="First">
+            <div data-testid="first-body" style={{ overflowY: 'auto' }}>
+              <button type="button" onClick={() => setOpen(2)}>
+                open second
+              </button>
+            </div>
+          </ModalShell>
+        )}
+        {open >= 2 && (
+          <ModalShell onClose={() => setOpen(1)} label="Second">
+            <button type="button">inside second</button>
+          </ModalShell>
+        )}
+      </main>
+    );
+  }
+
+  const overflows = () => [document.documentElement, document.body, screen.getByTestId('page')].map((el) => el.style.overflowY);
+
+  it('stays still while any modal is open, nested ones counted, and scrolls again after the last', async () => {
+    document.body.style.overflowY = 'clip';
+    const user = userEvent.setup();
+    render(<Page />);
+    await user.click(screen.getByRole('button', { name: 'open' }));
+    expect(overflows()).toEqual(['hidden', 'hidden', 'hidden']);
+
+    await user.click(screen.getByRole('button', { name: 'open second' }));
+    // The first sheet's own scrolling part is behind the second one now.
+    expect(screen.getByTestId('first-body').style.overflowY).toBe('hidden');
+    await user.keyboard('{Escape}');
+    expect(screen.getByRole('dialog', { name: 'First' })).toBeInTheDocument();
+    expect(overflows()).toEqual(['hidden', 'hidden', 'hidden']);
+    expect(screen.getByTestId('first-body').style.overflowY).toBe('auto');
+
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    // What the page had set itself comes back.
+    expect(overflows()).toEqual(['', 'clip', 'auto']);
+    document.body.style.overflowY = '';
+  });
+});

@@ -1,7 +1,8 @@
-import { useRef, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
+import { useLayoutEffect, useRef, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import './components.css';
 import { useModalFocus } from './modalFocus';
+import { lockScroll, scrollTargets } from './scrollLock';
 
 /**
  * Where the panel sits: a sheet along the bottom edge, a dialog in the middle, or a sheet on a
@@ -43,8 +44,8 @@ const PANEL: Record<ModalPlacement, string> = {
 
 /**
  * The frame every modal of the app is drawn in: rendered over the whole window, a backdrop that
- * closes it, Tab kept inside, Escape closes it, and the focus back on the opener afterwards.
- * Mount it only while it is open.
+ * closes it, Tab kept inside, Escape closes it, the page behind kept from scrolling, and the
+ * focus back on the opener afterwards. Mount it only while it is open.
  */
 export function ModalShell({
   onClose,
@@ -61,6 +62,8 @@ export function ModalShell({
   children,
 }: ModalShellProps) {
   const panel = useRef<HTMLDivElement>(null);
+  // Before the focus moves in: the opener still has it and shows which page to hold still.
+  useLayoutEffect(() => lockScroll(scrollTargets(document.activeElement)), []);
   const onModalKeys = useModalFocus(panel, true, onClose, initialFocus);
   const keys = (event: KeyboardEvent<HTMLElement>) => {
     onKeyDown?.(event);

@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import '../i18n';
@@ -74,6 +74,71 @@ describe('ConfirmDialog', () => {
     expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
     await user.tab({ shift: true });
     expect(screen.getByRole('button', { name: 'Delete' })).toHaveFocus();
+  });
+});
+
+describe('ConfirmDialog, an action that asks again', () => {
+  // The action re-asks with follow-up buttons while it runs and closes the dialog when done.
+  function FollowUpScreen({ next }: { next: ConfirmRequest['buttons'] }) {
+    const { confirm, close, dialog } = useConfirmDialog();
+    const ask = () =>
+      confirm({
+        title: 'Delete event?',
+        buttons: [
+          { text: 'Cancel', style: 'cancel' },
+          { text: 'Delete', style: 'destructive', onPress: () => confirm({ title: 'Delete event?', buttons: next }) },
+        ],
+      });
+    return (
+      <>
+        <button type="button" onClick={ask}>
+          delete event
+        </button>
+        <button type="button" onClick={close}>
+          finish
+        </button>
+        {dialog}
+      </>
+    );
+  }
+
+  it.each<[string, ConfirmRequest['buttons'], string | null]>([
+    ['the pressed button turns busy', [{ text: 'Cancel', style: 'cancel' }, { text: 'Delete', style: 'destructive', busy: true }], 'Cancel'],
+    ['the pressed button is replaced', [{ text: 'Cancel', style: 'cancel' }, { text: 'Deleting…', style: 'destructive', busy: true }], 'Cancel'],
+    ['every button turns busy', [{ text: 'Cancel', style: 'cancel', busy: true }, { text: 'Delete', style: 'destructive', busy: true }], null],
+  ])('%s: the focus stays inside and Tab stays trapped', async (_case, next, tabStop) => {
+    const user = userEvent.setup();
+    render(<FollowUpScreen next={next} />);
+    await user.click(screen.getByRole('button', { name: 'delete event' }));
+    await user.tab();
+    expect(screen.getByRole('button', { name: 'Delete' })).toHaveFocus();
+    await user.keyboard('{Enter}');
+
+    const dialog = screen.getByRole('alertdialog', { name: 'Delete event?' });
+    await waitFor(() => expect(document.activeElement).not.toBe(document.body));
+    const focused = document.activeElement as HTMLElement;
+    expect(dialog.contains(focused)).toBe(true);
+    expect(focused).not.toBeDisabled();
+
+    for (const shift of [false, true, true]) {
+      await user.tab({ shift });
+      if (tabStop) expect(screen.getByRole('button', { name: tabStop })).toHaveFocus();
+      else expect(dialog).toHaveFocus();
+    }
+  });
+
+  it('shows the busy button as busy and gives the focus back to the opener once closed', async () => {
+    const user = userEvent.setup();
+    render(<FollowUpScreen next={[{ text: 'Cancel', style: 'cancel' }, { text: 'Delete', style: 'destructive', busy: true }]} />);
+    await user.click(screen.getByRole('button', { name: 'delete event' }));
+    await user.click(screen.getByRole('button', { name: 'Delete' }));
+    const busy = screen.getByRole('button', { name: 'Delete' });
+    expect(busy).toBeDisabled();
+    expect(busy).toHaveAttribute('aria-busy', 'true');
+    // The screen's request ends: the dialog goes and the focus returns to where it came from.
+    fireEvent.click(screen.getByRole('button', { name: 'finish', hidden: true }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(screen.getByRole('button', { name: 'delete event' })).toHaveFocus();
   });
 });
 

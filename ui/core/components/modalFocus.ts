@@ -29,7 +29,19 @@ export function useModalFocus(
     const box = container.current;
     const target = initial?.current ?? (box ? (focusables(box)[0] ?? box) : null);
     target?.focus();
+    // A control that loses the focus by being disabled or removed (a button turning into a
+    // spinner) would drop it to the body, outside the trap: the panel takes it back instead.
+    // Focus on another modal opened from this one is left alone.
+    const observer = new MutationObserver(() => {
+      const active = document.activeElement;
+      if (!box) return;
+      const dropped = !active || active === document.body || !active.isConnected;
+      const dead = active instanceof HTMLElement && active !== box && box.contains(active) && (active.matches(':disabled') || active.closest('[hidden]') !== null);
+      if (dropped || dead) box.focus();
+    });
+    if (box) observer.observe(box, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled', 'hidden'] });
     return () => {
+      observer.disconnect();
       if (previous && previous.isConnected) previous.focus();
     };
   }, [open, container, initial]);
@@ -51,11 +63,13 @@ export function useModalFocus(
     }
     const first = items[0]!;
     const last = items[items.length - 1]!;
-    const active = document.activeElement;
-    if (event.shiftKey && (active === first || !box.contains(active))) {
+    // From the panel itself, or a control that is no stop any more, the browser's next stop
+    // could lie outside: the ends of the panel's own list are used instead.
+    const at = document.activeElement instanceof HTMLElement ? items.indexOf(document.activeElement) : -1;
+    if (event.shiftKey && at <= 0) {
       event.preventDefault();
       last.focus();
-    } else if (!event.shiftKey && (active === last || !box.contains(active))) {
+    } else if (!event.shiftKey && (at === -1 || at === items.length - 1)) {
       event.preventDefault();
       first.focus();
     }

@@ -179,3 +179,37 @@ describe('BottomSheetPicker, multi', () => {
     expect(onChange).toHaveBeenCalledWith(['b', 'e']);
   });
 });
+
+describe('BottomSheetPicker, option ids', () => {
+  // Ids that collide once turned into text, or that are no valid DOM id as they are.
+  it.each<[string, PickerOption[], PickerId, string, string]>([
+    ['1 and "1" stay apart', [{ id: 1, label: 'Number one' }, { id: '1', label: 'Text one' }], '1', '{ArrowDown}{ArrowDown}', 'Text one'],
+    ['1 and "1" stay apart, the other way round', [{ id: '1', label: 'Text one' }, { id: 1, label: 'Number one' }], 1, '{ArrowDown}{ArrowDown}', 'Number one'],
+    ['an id with spaces', [{ id: 'new york', label: 'New York' }, { id: 'san jose', label: 'San Jose' }], 'new york', '{ArrowDown}{ArrowDown}', 'San Jose'],
+  ])('%s', async (_case, options, value, keys, activeLabel) => {
+    const user = userEvent.setup();
+    render(<BottomSheetPicker visible title="Pick" options={options} value={value} onChange={() => {}} onClose={() => {}} />);
+    const rows = screen.getAllByRole('option');
+    const ids = rows.map((row) => row.id);
+    expect(new Set(ids).size).toBe(rows.length);
+    for (const id of ids) expect(id).toMatch(/^\S+$/);
+
+    const chosen = options.find((o) => o.id === value)!;
+    expect(rows.filter((row) => row.getAttribute('aria-selected') === 'true').map((row) => row.textContent)).toEqual([chosen.label]);
+
+    await user.keyboard(keys);
+    const listbox = screen.getByRole('listbox');
+    const active = listbox.getAttribute('aria-activedescendant') ?? '';
+    expect(active).toMatch(/^\S+$/);
+    expect(document.getElementById(active)).toBe(screen.getByRole('option', { name: activeLabel }));
+  });
+
+  it('choosing between 1 and "1" reports the id with its type', async () => {
+    const onChange = vi.fn();
+    const user = userEvent.setup();
+    const options = [{ id: 1, label: 'Number one' }, { id: '1', label: 'Text one' }];
+    render(<BottomSheetPicker visible title="Pick" options={options} value={null} onChange={onChange} onClose={() => {}} />);
+    await user.keyboard('{ArrowDown}{ArrowDown}{Enter}');
+    expect(onChange).toHaveBeenCalledWith('1');
+  });
+});
