@@ -108,7 +108,7 @@ test.describe('sign-in area in Chromium against the sandbox', () => {
     await page.route(`${sandboxUrl()}/**/auth/forgot-password`, (r) => r.abort('connectionrefused'));
     await email.fill(DEMO.email);
     await email.press('Enter');
-    await expect(toast(page)).toContainText('Network Error');
+    await expect(toast(page)).toContainText('No connection to server');
     await expect(page).toHaveURL(/\/forgot-password$/);
     await expect(email).toHaveValue(DEMO.email);
 
