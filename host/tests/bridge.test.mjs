@@ -294,6 +294,12 @@ test('install: one frozen bridge global, qt disarmed, invokes queued until the c
   assert.ok(prevented);
   assert.equal(posts[1].message.cmd, 'opener.open_url');
   assert.deepEqual(posts[1].message.args, { url: 'https://a.example/' });
+
+  // Nothing waits on that invoke: when the Host could not open the link, the page is told.
+  deliver({ doc, kind: 'reply', id: 2, ok: false, code: 'service_failed', message: 'the system could not open it' });
+  await new Promise((r) => setImmediate(r));
+  assert.equal(posts[2].message.cmd, 'event.emit');
+  assert.deepEqual(posts[2].message.args, { event: 'opener-failed', payload: { url: 'https://a.example/' } });
 });
 
 test('install: a page that replaces JSON, the prototypes and the transport never sees the token', async () => {

@@ -267,6 +267,10 @@ function zentiaInstallBridge(win, options, QWebChannel) {
     var href = zentiaLinkToTakeOver(event);
     if (!href) return;
     event.preventDefault();
-    core.invoke('opener.open_url', { url: href }).catch(reportError);
+    // No caller waits for this invoke, so a failure is told as the Host tells its own.
+    core.invoke('opener.open_url', { url: href }).catch(function (e) {
+      reportError(e);
+      core.invoke('event.emit', { event: 'opener-failed', payload: { url: href } }).catch(reportError);
+    });
   });
 }
