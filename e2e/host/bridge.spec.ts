@@ -122,6 +122,40 @@ test('an invoke from the app page works; from a foreign frame or page nothing ge
   }
 });
 
+test('a page that replaces JSON and the prototypes still invokes, and never sees the bridge token', async () => {
+  const page = await appPage();
+  const outcome = await page.evaluate(async () => {
+    const seen: string[] = [];
+    const stringify = JSON.stringify;
+    const note = (v: unknown) => {
+      try {
+        seen[seen.length] = typeof v === 'string' ? v : String(stringify(v));
+      } catch {
+        /* not serialisable: nothing to read */
+      }
+    };
+    const push = Array.prototype.push;
+    const has = Object.prototype.hasOwnProperty;
+    JSON.stringify = function (this: unknown, ...a: Parameters<typeof stringify>) {
+      note(a[0]);
+      return stringify.apply(JSON, a);
+    } as typeof stringify;
+    Array.prototype.push = function (this: unknown[], ...items: unknown[]) {
+      items.forEach(note);
+      return push.apply(this, items);
+    };
+    Object.prototype.hasOwnProperty = function (this: object, key: PropertyKey) {
+      note(this);
+      return has.call(this, key);
+    };
+    const bridge = (window as unknown as BridgeWindow).__ZENTIA_BRIDGE__;
+    const answers = [await bridge.invoke('update.check', {}), await bridge.invoke('update.check', {})];
+    // The token is 64 hex digits; nothing the page's replacements were handed may hold one.
+    return { answers, tokenLike: seen.filter((s) => /[0-9a-f]{64}/.test(s)) };
+  });
+  expect(outcome).toEqual({ answers: [null, null], tokenLike: [] });
+});
+
 test('links and new windows to web addresses open in the system browser; file links are left alone', async () => {
   const opened = openerRecord(user.home);
   const page = await appPage(opened.env);
@@ -149,11 +183,85 @@ test('links and new windows to web addresses open in the system browser; file li
   expect(page.url()).toBe(start);
   expect(host!.browser.contexts()[0]!.pages()).toHaveLength(1);
 
-  // window.open last: over CDP to Chromium 102, Playwright loses the page once a popup target
-  // comes and goes, so only the record and the live process are checked after it.
-  await page.evaluate(() => void setTimeout(() => window.open('https://zentia.example/popup'), 50));
+  // A window.open from a click goes to the system browser. Last: over CDP to Chromium 102,
+  // Playwright loses the page once a popup target comes and goes, so only the record and the
+  // live process are checked after it.
+  await page.evaluate(() => {
+    const button = document.createElement('button');
+    button.id = 'popup';
+    button.textContent = 'popup';
+    button.style.cssText = 'position:fixed;top:40px;left:0;z-index:99999';
+    button.onclick = () => void window.open('https://zentia.example/popup');
+    document.body.appendChild(button);
+  });
+  // The click may never report back: the page's target can go with the popup's.
+  await page.click('#popup', { noWaitAfter: true, timeout: 5000 }).catch(() => undefined);
   await expect.poll(opened.urls).toEqual(['https://zentia.example/e/7', 'sms:+381601234567?body=Hi', 'https://zentia.example/popup']);
   expect(host!.proc.exitCode).toBeNull();
+});
+
+test('a window.open that no click asked for opens nothing', async () => {
+  const opened = openerRecord(user.home);
+  const page = await appPage(opened.env);
+  // Playwright evaluates as a user gesture, and a page stays activated for some seconds after
+  // one; the window opens once that has run out.
+  await page.evaluate(() => void setTimeout(() => window.open('https://zentia.example/unasked'), 7000));
+  await expect.poll(() => host!.output(), { timeout: 20_000 }).toMatch(/ignored a new window for "https:" \(no user gesture\)/);
+  expect(opened.urls()).toEqual([]);
+  expect(host!.proc.exitCode).toBeNull();
+});
+
+test('a link nothing could open is reported to the page', async () => {
+  // A record "file" that is a folder: the test build's opener cannot write it, as if no
+  // browser could be started.
+  const page = await appPage({ ZENTIA_OPENER_RECORD: user.home });
+  await page.evaluate(() => {
+    const w = window as unknown as BridgeWindow & { __failed: unknown[] };
+    const bridge = w.__ZENTIA_BRIDGE__ as BridgeWindow['__ZENTIA_BRIDGE__'] & { transformCallback(fn: (p: unknown) => void): number };
+    w.__failed = [];
+    const handler = bridge.transformCallback((e) => w.__failed.push((e as { payload: unknown }).payload));
+    return bridge.invoke('event.listen', { event: 'opener-failed', target: 'any', handler });
+  });
+  await page.evaluate(() => {
+    document.body.insertAdjacentHTML(
+      'beforeend',
+      '<div style="position:fixed;top:0;left:0;z-index:99999;background:#fff">' +
+        '<a id="plain" href="https://zentia.example/plain">plain</a></div>',
+    );
+  });
+  const failed = () => page.evaluate(() => (window as unknown as { __failed: Array<{ url: string }> }).__failed.map((p) => p.url));
+
+  // A plain link: the Host takes the navigation and hands it to the opener itself.
+  await page.click('#plain', { noWaitAfter: true });
+  await expect.poll(failed).toEqual(['https://zentia.example/plain']);
+  expect(page.url()).toMatch(/^zentia-app:\/\/app\//);
+});
+
+test('a script cannot take the main frame away from the app: it comes back to its route', async () => {
+  const page = await appPage();
+  await page.waitForTimeout(500);
+  await page.evaluate(() => history.pushState(null, '', `${location.pathname}${location.search}#kept`));
+  const route = page.url();
+  expect(route).toMatch(/^zentia-app:\/\/app\/.*#kept$/);
+  const ways = ['location to about:blank', 'location.replace to about:blank', 'window.open into the same frame', 'about:srcdoc', 'data page'];
+  for (const name of ways) {
+    await page.evaluate((way) => {
+      const leave: Record<string, () => void> = {
+        'location to about:blank': () => void (location.href = 'about:blank'),
+        'location.replace to about:blank': () => location.replace('about:blank'),
+        'window.open into the same frame': () => void window.open('about:blank', '_self'),
+        'about:srcdoc': () => void (location.href = 'about:srcdoc'),
+        'data page': () => void (location.href = 'data:text/html,<title>gone</title>'),
+      };
+      setTimeout(leave[way]!, 0);
+    }, name);
+    await page.waitForTimeout(300);
+    await expect.poll(() => page.url(), { message: name }).toBe(route);
+    await expect(page, name).toHaveTitle('Zentia');
+    await page.waitForFunction(() => '__ZENTIA_BRIDGE__' in window);
+  }
+  // about: addresses never reach the navigation check; the Host brought the frame back.
+  expect(host!.output()).toMatch(/main frame left the app for "about:"/);
 });
 
 test('a second launch with a deep link resolves a waiting awaitDeepLink and leaves no listener', async () => {

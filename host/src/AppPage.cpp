@@ -1,6 +1,7 @@
 #include "AppPage.h"
 
 #include "Opener.h"
+#include "OpenerFailure.h"
 #include "UrlRules.h"
 #include "WindowLabel.h"
 
@@ -9,14 +10,28 @@
 
 Q_LOGGING_CATEGORY(lcPage, "zentia.page", QtInfoMsg)
 
-AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, Opener& opener, QObject* parent)
+namespace {
+// Returns to the app without reaching it in between: past this, something keeps sending the
+// frame away (or the app itself cannot load), and looping would only hide it.
+constexpr int kMaxReturnsInARow = 3;
+} // namespace
+
+AppPage::AppPage(QWebEngineProfile* profile, QString appOrigin, QUrl start, Opener& opener, QObject* parent)
     : QWebEnginePage(profile, parent)
     , m_appOrigin(std::move(appOrigin))
+    , m_start(std::move(start))
     , m_opener(opener)
 {
-    connect(this, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) { openExternally(request.requestedUrl()); });
+    connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        const QUrl url = request.requestedUrl();
+        if (decideNewWindow(url, request.isUserInitiated()) == NewWindowRequest::OpenExternally)
+            openExternally(url);
+        else
+            qCWarning(lcPage) << "ignored a new window for" << url.scheme() + QLatin1Char(':')
+                              << (request.isUserInitiated() ? "(not for the system)" : "(no user gesture)");
+    });
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &AppPage::onPermission);
+    connect(this, &QWebEnginePage::urlChanged, this, &AppPage::onUrlChanged);
 }
 
 bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
@@ -48,8 +63,32 @@ void AppPage::openExternally(const QUrl& url)
         return;
     }
     const BridgeResult result = m_opener.openUrl(url.toString(QUrl::FullyEncoded));
-    if (!result.ok)
+    if (const auto failure = openerFailedPayload(url, result)) {
         qCWarning(lcPage).noquote() << result.message;
+        emit openerFailed(*failure);
+    }
+}
+
+void AppPage::onUrlChanged(const QUrl& url)
+{
+    const QUrl back = mainFrameReturnUrl(url, m_appOrigin, m_lastAppUrl, m_start);
+    if (back.isEmpty()) {
+        if (!url.isEmpty()) {
+            m_lastAppUrl = url;
+            m_returnsInARow = 0;
+        }
+        return;
+    }
+    if (++m_returnsInARow > kMaxReturnsInARow) {
+        qCCritical(lcPage) << "the main frame keeps leaving the app, now for" << url.scheme() + QLatin1Char(':')
+                           << "; left there";
+        return;
+    }
+    qCWarning(lcPage) << "the main frame left the app for" << url.scheme() + QLatin1Char(':') << "; going back to"
+                      << back.toString(QUrl::RemoveQuery);
+    // Not from inside the signal: the navigation that changed the address is still finishing.
+    QMetaObject::invokeMethod(
+        this, [this, back] { load(back); }, Qt::QueuedConnection);
 }
 
 void AppPage::onPermission(const QUrl& origin, Feature feature)

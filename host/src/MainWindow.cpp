@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "AppPage.h"
 #include "Bridge.h"
+#include "OpenerFailure.h"
 #include "UrlRules.h"
 #include "WindowLabel.h"
 
@@ -26,8 +27,11 @@ MainWindow::MainWindow(QWebEngineProfile* profile, const QUrl& start, Opener& op
     // The app's origin is where the window starts: the embedded assets, or the dev server in
     // development builds.
     const QString appOrigin = originOf(start);
-    auto* page = new AppPage(profile, appOrigin, opener, m_view);
+    auto* page = new AppPage(profile, appOrigin, start, opener, m_view);
     m_bridge = new Bridge(page, appOrigin, std::move(services), page);
+    connect(page, &AppPage::openerFailed, m_bridge, [bridge = m_bridge](const QJsonObject& payload) {
+        bridge->emitEvent(QString::fromLatin1(kOpenerFailedEvent), payload);
+    });
     m_view->setPage(page);
     m_view->setUrl(start);
     m_view->setFocus();

@@ -52,6 +52,20 @@ MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString&
     return isOpenableUrl(target) ? MainFrameNavigation::OpenExternally : MainFrameNavigation::Refuse;
 }
 
+NewWindowRequest decideNewWindow(const QUrl& target, bool userInitiated)
+{
+    return userInitiated && isOpenableUrl(target) ? NewWindowRequest::OpenExternally : NewWindowRequest::Ignore;
+}
+
+QUrl mainFrameReturnUrl(const QUrl& shown, const QString& appOrigin, const QUrl& lastAppUrl, const QUrl& start)
+{
+    if (shown.isEmpty() || (!appOrigin.isEmpty() && originOf(shown) == appOrigin))
+        return {};
+    if (!appOrigin.isEmpty() && originOf(lastAppUrl) == appOrigin)
+        return lastAppUrl;
+    return start;
+}
+
 bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin, const QString& appOrigin,
                          PagePermission permission)
 {

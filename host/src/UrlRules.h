@@ -23,6 +23,18 @@ enum class MainFrameNavigation {
 };
 MainFrameNavigation decideMainFrameNavigation(const QUrl& target, const QString& appOrigin);
 
+// A page's request for a new window (window.open, a link with a target): its address goes to
+// the system only when the user asked for it with a click or a key; a script on its own opens
+// nothing.
+enum class NewWindowRequest { OpenExternally, Ignore };
+NewWindowRequest decideNewWindow(const QUrl& target, bool userInitiated);
+
+// Where the main frame must go when it shows `shown`: nowhere (an empty URL) while it shows the
+// app's origin or nothing yet; otherwise back to the app, at the last app address it showed
+// (keeping the route) or else at `start`. Covers what bypasses the navigation check, such as a
+// script sending the frame to about:blank.
+QUrl mainFrameReturnUrl(const QUrl& shown, const QString& appOrigin, const QUrl& lastAppUrl, const QUrl& start);
+
 // Camera access: only video capture, only the app's origin, only in the window `main`.
 enum class PagePermission { VideoCapture, Other };
 bool grantPagePermission(const QString& windowLabel, const QUrl& securityOrigin, const QString& appOrigin,

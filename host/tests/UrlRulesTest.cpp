@@ -62,6 +62,51 @@ TEST(UrlRules, MainFrameStaysOnTheAppOriginAndHandsOtherAddressesOut)
               MainFrameNavigation::OpenExternally);
 }
 
+TEST(UrlRules, NewWindowsOpenOnlyOnAUserGesture)
+{
+    struct Case {
+        const char* name;
+        const char* url;
+        bool userInitiated;
+        NewWindowRequest expected;
+    };
+    const Case cases[] = {
+        {"clicked web link", "https://zentia.example/e/7", true, NewWindowRequest::OpenExternally},
+        {"clicked mail link", "mailto:a@b.c", true, NewWindowRequest::OpenExternally},
+        {"script-opened web page", "https://zentia.example/popup", false, NewWindowRequest::Ignore},
+        {"script-opened mail link", "mailto:a@b.c", false, NewWindowRequest::Ignore},
+        {"clicked file link", "file:///etc/passwd", true, NewWindowRequest::Ignore},
+        {"clicked app page", "zentia-app://app/events", true, NewWindowRequest::Ignore},
+        {"clicked blank window", "about:blank", true, NewWindowRequest::Ignore},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decideNewWindow(QUrl(QString::fromUtf8(c.url)), c.userInitiated), c.expected) << c.name;
+}
+
+TEST(UrlRules, AMainFrameOutsideTheAppGoesBackToItsLastRoute)
+{
+    const QUrl start(QStringLiteral("zentia-app://app/"));
+    const QUrl route(QStringLiteral("zentia-app://app/events/42?tab=info"));
+    struct Case {
+        const char* name;
+        const char* shown;
+        QUrl lastApp;
+        QUrl expected;
+    };
+    const Case cases[] = {
+        {"app page stays", "zentia-app://app/events/42", route, {}},
+        {"nothing shown yet", "", {}, {}},
+        {"blank, back to the route", "about:blank", route, route},
+        {"blank before any app page", "about:blank", {}, start},
+        {"data page", "data:text/html,x", route, route},
+        {"web page", "https://evil.example/", route, route},
+        {"look-alike host", "zentia-app://app.evil/", route, route},
+        {"last address not in the app", "about:blank", QUrl(QStringLiteral("https://evil.example/")), start},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mainFrameReturnUrl(QUrl(QString::fromUtf8(c.shown)), kApp, c.lastApp, start), c.expected) << c.name;
+}
+
 TEST(UrlRules, CameraOnlyForTheAppOriginInTheMainWindow)
 {
     struct Case {

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { inspect } from 'node:util';
 import vm from 'node:vm';
 
 const source = readFileSync(new URL('../src/bridge/bridge.js', import.meta.url), 'utf8');
@@ -193,38 +194,62 @@ test('link takeover: which clicks go to the system', () => {
   }
 });
 
-// A window with Qt's transport, as the renderer installs it.
-function fakeWindow(origin) {
-  const toHost = [];
+// A window with Qt's transport, as the renderer installs it, and a Host that speaks the web
+// channel protocol: it answers init with the endpoint's description, takes post() invokes and
+// sends deliver() signals.
+const POST_INDEX = 5;
+const DELIVER_INDEX = 6;
+
+function fakeWindow(origin, { initAnswer } = {}) {
+  const posts = [];
+  const frames = [];
   const listeners = {};
-  const transport = { send: (d) => toHost.push(JSON.parse(d)), onmessage: null };
+  const fromHost = (obj) => win.qt.webChannelTransport.onmessage({ data: JSON.stringify(obj) });
+  const transport = {
+    send: (d) => {
+      const msg = JSON.parse(d);
+      frames.push(msg);
+      if (msg.type === 3) {
+        const methods = [['deleteLater', 2], ['post', POST_INDEX], ['post(QString,QString)', POST_INDEX]];
+        fromHost(initAnswer ?? { type: 10, id: msg.id, data: { zentiaBridge: { methods, signals: [['deliver', DELIVER_INDEX]], properties: [], enums: {} } } });
+      } else if (msg.type === 6 && msg.object === 'zentiaBridge' && msg.method === POST_INDEX) {
+        posts.push({ token: msg.args[0], message: JSON.parse(msg.args[1]) });
+        fromHost({ type: 10, id: msg.id, data: null });
+      }
+    },
+    onmessage: null,
+  };
   const win = {
     location: { origin },
     qt: { webChannelTransport: transport },
     crypto: { getRandomValues: (a) => a.fill(7) },
     setTimeout: () => 1,
     clearTimeout: () => {},
-    console: { error: () => {} },
+    console: { error: (...a) => errors.push(a) },
     addEventListener: (type, fn) => (listeners[type] = fn),
   };
+  const errors = [];
   // Qt delivers through whatever window.qt.webChannelTransport.onmessage is at that moment.
-  const fromHost = (obj) => win.qt.webChannelTransport.onmessage({ data: JSON.stringify(obj) });
-  return { win, toHost, fromHost, listeners };
+  const deliver = (obj) => fromHost({ type: 1, object: 'zentiaBridge', signal: DELIVER_INDEX, args: [JSON.stringify(obj)] });
+  return { win, transport, posts, frames, deliver, listeners, errors };
 }
 
-// Stands in for qwebchannel.js: hands the transport and a fake endpoint to the ready callback.
-function fakeWebChannel(posts, endpointReady) {
+// Stands in for qwebchannel.js: sends init, hands the endpoint to the ready callback once the
+// answer is in, routes deliver() signals, and fails on any response it did not ask for (as
+// the real one does).
+function fakeWebChannel(readyGate = (go) => go()) {
   return function QWebChannel(transport, ready) {
     const slots = [];
-    const endpoint = {
-      post: (token, text) => {
-        posts.push({ token, message: JSON.parse(text) });
-        transport.send(text);
-      },
-      deliver: { connect: (fn) => slots.push(fn) },
+    transport.onmessage = (m) => {
+      const msg = JSON.parse(m.data);
+      if (msg.type === 10) {
+        if (msg.id !== 0) throw new Error(`response to an unknown call ${msg.id}`);
+        readyGate(() => ready({ objects: { zentiaBridge: { deliver: { connect: (fn) => slots.push(fn) } } } }));
+      } else if (msg.type === 1 && msg.signal === DELIVER_INDEX) {
+        slots.forEach((fn) => fn(msg.args[0]));
+      }
     };
-    transport.onmessage = (m) => slots.forEach((fn) => fn(JSON.parse(m.data).text));
-    endpointReady.push(() => ready({ objects: { zentiaBridge: endpoint } }));
+    transport.send(JSON.stringify({ type: 3, id: 0 }));
   };
 }
 
@@ -238,11 +263,10 @@ const options = {
 };
 
 test('install: one frozen bridge global, qt disarmed, invokes queued until the channel is up', async () => {
-  const { win, toHost, fromHost, listeners } = fakeWindow('zentia-app://app');
+  const { win, posts, deliver, listeners } = fakeWindow('zentia-app://app');
   const ctx = load();
-  const posts = [];
-  const ready = [];
-  ctx.zentiaInstallBridge(win, options, fakeWebChannel(posts, ready));
+  let go;
+  ctx.zentiaInstallBridge(win, options, fakeWebChannel((g) => (go = g)));
 
   const bridge = win.__ZENTIA_BRIDGE__;
   assert.ok(bridge && Object.isFrozen(bridge));
@@ -257,12 +281,11 @@ test('install: one frozen bridge global, qt disarmed, invokes queued until the c
 
   const result = bridge.invoke('update.check');
   assert.equal(posts.length, 0, 'held until the channel is ready');
-  ready[0]();
+  go();
   assert.equal(posts.length, 1);
   assert.equal(posts[0].token, 'tok-123');
-  assert.equal(toHost.length, 1);
   const doc = posts[0].message.doc;
-  fromHost({ text: JSON.stringify({ doc, kind: 'reply', id: 1, ok: true, data: null }) });
+  deliver({ doc, kind: 'reply', id: 1, ok: true, data: null });
   assert.equal(await result, null);
 
   // A taken-over link click becomes an open_url invoke.
@@ -271,12 +294,79 @@ test('install: one frozen bridge global, qt disarmed, invokes queued until the c
   assert.ok(prevented);
   assert.equal(posts[1].message.cmd, 'opener.open_url');
   assert.deepEqual(posts[1].message.args, { url: 'https://a.example/' });
+
+  // Nothing waits on that invoke: when the Host could not open the link, the page is told.
+  deliver({ doc, kind: 'reply', id: 2, ok: false, code: 'service_failed', message: 'the system could not open it' });
+  await new Promise((r) => setImmediate(r));
+  assert.equal(posts[2].message.cmd, 'event.emit');
+  assert.deepEqual(posts[2].message.args, { event: 'opener-failed', payload: { url: 'https://a.example/' } });
+});
+
+test('install: a page that replaces JSON, the prototypes and the transport never sees the token', async () => {
+  const { win, transport, posts, deliver } = fakeWindow('zentia-app://app');
+  // The page's own realm, with its own built-ins to tamper with.
+  const seen = [];
+  const ctx = vm.createContext({ URL, __note: (v) => seen.push(inspect(v, { depth: 6, getters: false })) });
+  vm.runInContext(source, ctx);
+  // Qt's transport lives in the page's realm, so its send inherits the page's Function.prototype.
+  const pageTransport = vm.runInContext('(function (send) { return { send: function (d) { send(d); }, onmessage: null }; })', ctx)(transport.send);
+  win.qt.webChannelTransport = pageTransport;
+  let go;
+  ctx.zentiaInstallBridge(win, options, fakeWebChannel((g) => (go = g)));
+  const early = win.__ZENTIA_BRIDGE__.invoke('update.check', { n: 1 });
+
+  vm.runInContext(
+    `(function () {
+      var stringify = JSON.stringify, parse = JSON.parse, push = Array.prototype.push;
+      var has = Object.prototype.hasOwnProperty, call = Function.prototype.call, apply = Function.prototype.apply;
+      JSON.stringify = function (v, r, s) { __note(v); return stringify(v, r, s); };
+      JSON.parse = function (t, r) { __note(t); return parse(t, r); };
+      Array.prototype.push = function (x) { __note(this); __note(x); this[this.length] = x; return this.length; };
+      Object.prototype.hasOwnProperty = function (k) { __note(this); return k in this; };
+      Function.prototype.call = function (self, a, b) { __note(a); __note(b); return 0; };
+      Function.prototype.apply = function (self, args) { __note(args); return 0; };
+      Function.prototype.bind = function (self) { __note(self); return function (a) { __note(a); }; };
+      Object.defineProperty(Object.prototype, 'toJSON', { get: function () { __note(this); }, configurable: true });
+      Object.defineProperty(String.prototype, 'toJSON', { get: function () { __note(String(this)); }, configurable: true });
+      Object.defineProperty(Array.prototype, 'toJSON', { get: function () { __note(this); }, configurable: true });
+    })();`,
+    ctx,
+  );
+  pageTransport.send = (d) => seen.push(d);
+
+  go();
+  const late = win.__ZENTIA_BRIDGE__.invoke('update.check', { n: 2 });
+  assert.deepEqual(
+    posts.map((p) => [p.token, p.message.id, p.message.args.n]),
+    [
+      ['tok-123', 1, 1],
+      ['tok-123', 2, 2],
+    ],
+  );
+  const doc = posts[0].message.doc;
+  deliver({ doc, kind: 'reply', id: 1, ok: true, data: 'one' });
+  deliver({ doc, kind: 'reply', id: 2, ok: true, data: 'two' });
+  assert.equal(await early, 'one');
+  assert.equal(await late, 'two');
+  assert.ok(seen.length > 0, 'the page hooks did run');
+  assert.deepEqual(
+    seen.filter((s) => s.includes('tok-123')),
+    [],
+  );
+});
+
+test('install: without post in the init answer, invokes are not sent and the failure is logged', () => {
+  const { win, posts, errors } = fakeWindow('zentia-app://app', { initAnswer: { type: 10, id: 0, data: { other: { methods: [] } } } });
+  load().zentiaInstallBridge(win, options, fakeWebChannel());
+  win.__ZENTIA_BRIDGE__.invoke('update.check');
+  assert.equal(posts.length, 0);
+  assert.match(String(errors[0]?.[1]), /zentiaBridge\.post/);
 });
 
 test('install: a foreign page gets no bridge, and still no usable transport', () => {
   const { win } = fakeWindow('https://evil.example');
   const ctx = load();
-  ctx.zentiaInstallBridge(win, options, fakeWebChannel([], []));
+  ctx.zentiaInstallBridge(win, options, fakeWebChannel());
   assert.equal(win.__ZENTIA_BRIDGE__, undefined);
   assert.equal(win.qt.webChannelTransport.send, undefined);
 });

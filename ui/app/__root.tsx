@@ -6,9 +6,10 @@ import { PushNotificationsProvider } from '../core/push/PushNotificationsProvide
 import { NotFoundScreen } from '../core/layout';
 import { QueryProvider } from '../core/query';
 
-// Neither is needed for the first paint; both arrive right after.
+// None is needed for the first paint; they arrive right after.
 const ToastHost = lazy(() => import('../core/toast/ToastHost'));
 const LocaleSync = lazy(() => import('../core/i18n/LocaleSync'));
+const OpenerFailureToasts = lazy(() => import('../core/desktop/OpenerFailureToasts'));
 
 function RootLayout() {
   return (
@@ -23,6 +24,7 @@ function RootLayout() {
           <Suspense fallback={null}>
             <LocaleSync />
             <ToastHost />
+            <OpenerFailureToasts />
           </Suspense>
         </AuthGate>
       </QueryProvider>

@@ -3,7 +3,7 @@
 // calls zentiaInstallBridge(); nothing here is reachable from the page except the frozen
 // bridge object. The file has no side effects of its own so tests can load it as it is.
 
-/* exported zentiaCreateCore, zentiaInstallBridge */
+/* exported zentiaCreateCore, zentiaInstallBridge, zentiaMethodIndex */
 
 // Invokes, callbacks and ordered channels over a text `send` function. `receive` takes the
 // Host's messages. `doc` tags every message with this document's id. `limits` holds the
@@ -151,17 +151,54 @@ function zentiaLinkToTakeOver(event) {
   return ZENTIA_TAKEOVER_PROTOCOLS.indexOf(protocol) === -1 ? null : href;
 }
 
+// Web channel message types (Qt's QWebChannel protocol) the bridge reads or writes itself.
+var ZENTIA_CHANNEL_INVOKE = 6;
+var ZENTIA_CHANNEL_RESPONSE = 10;
+
+// The index of `methodName` in the init answer's description of `objectName`, or -1.
+function zentiaMethodIndex(initData, objectName, methodName) {
+  'use strict';
+  var object = initData && initData[objectName];
+  var methods = object && object.methods;
+  if (!methods || typeof methods.length !== 'number') return -1;
+  for (var i = 0; i < methods.length; i++) {
+    var m = methods[i];
+    if (m && m[0] === methodName && typeof m[1] === 'number') return m[1];
+  }
+  return -1;
+}
+
 function zentiaInstallBridge(win, options, QWebChannel) {
   'use strict';
   var qt = win.qt;
   var real = qt && qt.webChannelTransport;
+  // Everything on the token's way to the Host is taken now, before any page script runs: the
+  // page may later replace JSON, the prototypes and the transport, and must never see it.
+  var stringify = JSON.stringify;
+  var parse = JSON.parse;
+  var hostSend = null;
   // Qt's renderer looks the transport up as window.qt.webChannelTransport for every message it
   // delivers, so `qt` cannot go away; the page keeps a stand-in that can receive but not send.
   var privateTransport = { onmessage: null, send: null };
+  // post() goes out as a hand-built invoke message, not through qwebchannel.js's object proxy
+  // (which uses page-reachable prototypes); its method index comes from the init answer.
+  var postIndex = -1;
+  var nextPostId = -1;
   if (real) {
-    var realSend = real.send;
-    privateTransport.send = function (data) { realSend.call(real, data); };
+    hostSend = real.send.bind(real);
+    privateTransport.send = function (data) { hostSend(data); };
     var relay = function (message) {
+      var msg = null;
+      try {
+        msg = parse(message.data);
+      } catch (e) {
+        /* qwebchannel.js reports what it cannot read */
+      }
+      if (msg && msg.type === ZENTIA_CHANNEL_RESPONSE) {
+        // Answers to the bridge's own posts carry negative ids qwebchannel.js never issues.
+        if (typeof msg.id === 'number' && msg.id < 0) return;
+        if (postIndex === -1) postIndex = zentiaMethodIndex(msg.data, options.objectName, 'post');
+      }
       if (privateTransport.onmessage) privateTransport.onmessage(message);
     };
     var standIn = Object.freeze(Object.create(null, { onmessage: { get: function () { return relay; } } }));
@@ -183,24 +220,39 @@ function zentiaInstallBridge(win, options, QWebChannel) {
     win.crypto.getRandomValues(bytes);
     return Array.prototype.map.call(bytes, function (b) { return (b + 256).toString(16).slice(1); }).join('');
   })();
-  var endpoint = null;
+  // String concatenation of primitives and stringify of plain strings call nothing the page
+  // can replace (a string's toJSON is never looked up).
+  var postHead = '{"type":' + ZENTIA_CHANNEL_INVOKE + ',"object":' + stringify(options.objectName) + ',"method":';
+  var postArgs = ',"args":[' + stringify(options.token) + ',';
+  function post(text) {
+    var id = nextPostId--;
+    hostSend(postHead + postIndex + postArgs + stringify(text) + '],"id":' + id + '}');
+  }
+  // Invokes wait until the reply signal is connected; a plain counter, not push().
+  var connected = false;
   var queue = [];
+  var queued = 0;
   var reportError = function (e) { win.console.error('zentia bridge:', e); };
   var core = zentiaCreateCore(function (text) {
-    if (endpoint) endpoint.post(options.token, text);
-    else queue.push(text);
+    if (connected) post(text);
+    else queue[queued++] = text;
   }, doc, reportError, {
     timeoutMs: options.invokeTimeoutMs,
     maxMessage: options.maxMessage,
     setTimeout: win.setTimeout.bind(win),
     clearTimeout: win.clearTimeout.bind(win),
-    stringify: JSON.stringify,
+    stringify: stringify,
   });
 
   new QWebChannel(privateTransport, function (channel) {
-    endpoint = channel.objects[options.objectName];
-    endpoint.deliver.connect(core.receive);
-    queue.splice(0).forEach(function (text) { endpoint.post(options.token, text); });
+    channel.objects[options.objectName].deliver.connect(core.receive);
+    if (postIndex === -1) {
+      reportError(new Error('the Host did not describe ' + options.objectName + '.post; invokes cannot be sent'));
+      return;
+    }
+    connected = true;
+    for (var i = 0; i < queued; i++) post(queue[i]);
+    queue = null;
   });
 
   var bridge = Object.freeze({
@@ -215,6 +267,10 @@ function zentiaInstallBridge(win, options, QWebChannel) {
     var href = zentiaLinkToTakeOver(event);
     if (!href) return;
     event.preventDefault();
-    core.invoke('opener.open_url', { url: href }).catch(reportError);
+    // No caller waits for this invoke, so a failure is told as the Host tells its own.
+    core.invoke('opener.open_url', { url: href }).catch(function (e) {
+      reportError(e);
+      core.invoke('event.emit', { event: 'opener-failed', payload: { url: href } }).catch(reportError);
+    });
   });
 }
