@@ -114,8 +114,8 @@ test('without a runtime folder, a socket folder planted by another user stops th
   const planted = path.join(tmp, `zentia-${process.getuid!()}`);
   fs.mkdirSync(planted, { recursive: true, mode: 0o777 });
   fs.chownSync(planted, 65534, 65534);
-  const env = { ...user.env, TMPDIR: tmp };
-  delete env.XDG_RUNTIME_DIR;
+  const { XDG_RUNTIME_DIR: _runtime, ...withoutRuntime } = user.env;
+  const env: NodeJS.ProcessEnv = { ...withoutRuntime, TMPDIR: tmp };
   expect(await runHostToExit({ ...user, env }, ['zentia://auth/apple?code=secret'])).toBe(1);
   expect(fs.readdirSync(planted)).toEqual([]);
 });
