@@ -125,7 +125,8 @@ class WriteScopeTest : public ServiceTest {
   void runInScope(Work work) {
     ServiceConfig config;
     TranslationsCatalog catalog;
-    AppContext app{service->db(), clock, config, catalog};
+    LoginThrottle throttle;
+    AppContext app{service->db(), clock, config, catalog, throttle};
     httplib::Request request;
     std::vector<std::string> noParams;
     Call c(request, app, noParams);

@@ -1,5 +1,6 @@
 #pragma once
-// What every handler family receives: the database pool, the clock and the settings.
+// What every handler family receives: the database pool, the clock, the settings and the
+// state kept in memory across calls.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 #include "util/crypto.h"
 
 class TranslationsCatalog;
+class LoginThrottle;
 
 struct ServiceConfig {
   std::int64_t tokenTtlSeconds = 3600;
@@ -18,8 +20,16 @@ struct ServiceConfig {
   // An offline check-in upload carries the whole queue of a door in one body (about 110
   // bytes an item); 16 MiB holds well over a hundred thousand items.
   std::size_t maxBodyBytes = 16 * 1024 * 1024;
-  // Failed sign-ins allowed before each further failure imposes a wait.
+  // How long a connection may wait for its next bytes of a request, and for the next
+  // request on a kept-alive connection.
+  int readTimeoutSeconds = 5;
+  int keepAliveSeconds = 2;
+  // How long a write waits for another writer before the call is answered 503.
+  int dbBusyTimeoutMs = 5000;
+  // Failed sign-ins allowed before each further failure imposes a wait: per e-mail and
+  // client address, and per client address over all e-mails.
   int loginFreeFailures = 5;
+  int loginClientFreeFailures = 20;
   std::int64_t loginMaxWaitSeconds = 900;
   // The approximate location answered to every client (the sandbox cannot locate anyone).
   double locationLat = 44.8176;
@@ -31,4 +41,5 @@ struct AppContext {
   const Clock& clock;
   const ServiceConfig& config;
   const TranslationsCatalog& translations;
+  LoginThrottle& loginThrottle;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "areas/auth/login_throttle.h"
 #include "areas/translations/translations_store.h"
 #include "core/app_context.h"
 #include "core/demo_seed.h"
@@ -33,6 +34,7 @@ class Service {
   ServiceConfig m_config;
   DbPool m_pool;
   TranslationsCatalog m_translations;
+  LoginThrottle m_loginThrottle;
   SeedResult m_seed;
   int m_migrations = 0;
   std::unique_ptr<SandboxServer> m_server;

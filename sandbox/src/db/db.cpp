@@ -2,7 +2,16 @@
 
 #include <string>
 
-Db::Db(const std::string& path) {
+namespace {
+// SQLITE_BUSY and SQLITE_LOCKED, also in their extended forms, mean "try again later".
+[[noreturn]] void fail(int rc, const std::string& message) {
+  int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw DbBusy(message);
+  throw DbError(message);
+}
+}  // namespace
+
+Db::Db(const std::string& path, int busyTimeoutMs) {
   int rc =
       sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -11,7 +20,7 @@ Db::Db(const std::string& path) {
     m_db = nullptr;
     throw DbError("cannot open database " + path + ": " + msg);
   }
-  sqlite3_busy_timeout(m_db, 10000);
+  sqlite3_busy_timeout(m_db, busyTimeoutMs);
   // WAL with NORMAL sync survives a killed process without corruption; only the last
   // transactions before a power loss may be lost.
   exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
@@ -24,10 +33,10 @@ Db::~Db() {
 void Db::exec(std::string_view sql) {
   std::string text(sql);
   char* err = nullptr;
-  if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+  if (int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
-    throw DbError("SQL failed: " + msg);
+    fail(rc, "SQL failed: " + msg);
   }
 }
 
@@ -36,8 +45,7 @@ int Db::changes() const { return sqlite3_changes(m_db); }
 
 Stmt::Stmt(Db& db, std::string_view sql) : m_db(db.handle()) {
   int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr);
-  if (rc != SQLITE_OK)
-    throw DbError(std::string("prepare failed: ") + sqlite3_errmsg(m_db) + " in: " + std::string(sql));
+  if (rc != SQLITE_OK) fail(rc, std::string("prepare failed: ") + sqlite3_errmsg(m_db) + " in: " + std::string(sql));
 }
 
 Stmt::~Stmt() { sqlite3_finalize(m_stmt); }
@@ -67,7 +75,7 @@ bool Stmt::step() {
   int rc = sqlite3_step(m_stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  throw DbError(std::string("step failed: ") + sqlite3_errmsg(m_db));
+  fail(rc, std::string("step failed: ") + sqlite3_errmsg(m_db));
 }
 
 void Stmt::run() {
@@ -116,7 +124,8 @@ void Tx::commit() {
   m_done = true;
 }
 
-DbPool::DbPool(std::string path, std::size_t maxConnections) : m_path(std::move(path)), m_max(maxConnections) {}
+DbPool::DbPool(std::string path, std::size_t maxConnections, int busyTimeoutMs)
+    : m_path(std::move(path)), m_max(maxConnections), m_busyTimeoutMs(busyTimeoutMs) {}
 
 DbPool::Lease DbPool::lease() {
   std::unique_lock lock(m_mutex);
@@ -129,7 +138,7 @@ DbPool::Lease DbPool::lease() {
   ++m_open;
   lock.unlock();
   try {
-    return Lease(*this, std::make_unique<Db>(m_path));
+    return Lease(*this, std::make_unique<Db>(m_path, m_busyTimeoutMs));
   } catch (...) {
     std::lock_guard relock(m_mutex);
     --m_open;

@@ -17,10 +17,16 @@
 struct DbError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// Another connection held the database for longer than the busy timeout.
+struct DbBusy : DbError {
+  using DbError::DbError;
+};
 
 class Db {
  public:
-  explicit Db(const std::string& path);
+  // Statements that find the database locked by another connection retry for up to
+  // busyTimeoutMs before they fail with DbBusy.
+  explicit Db(const std::string& path, int busyTimeoutMs = 5000);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -99,7 +105,7 @@ class Tx {
 
 class DbPool {
  public:
-  DbPool(std::string path, std::size_t maxConnections);
+  DbPool(std::string path, std::size_t maxConnections, int busyTimeoutMs = 5000);
 
   class Lease {
    public:
@@ -120,6 +126,7 @@ class DbPool {
  private:
   std::string m_path;
   std::size_t m_max;
+  int m_busyTimeoutMs;
   std::size_t m_open = 0;
   std::vector<std::unique_ptr<Db>> m_idle;
   std::mutex m_mutex;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "db/db.h"
 #include "http/envelope.h"
 #include "util/log.h"
 
@@ -51,6 +52,12 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
       writeReply(res, handler(call));
     } catch (const ApiError& e) {
       writeApiError(res, e);
+    } catch (const DbBusy& e) {
+      // Nothing is wrong with the call: another writer held the database too long.
+      logLine("warning", req.method + " " + req.path + ": " + e.what());
+      ApiError busy(503, "busy", "The service is busy. Try again in a moment.");
+      busy.retryAfter = 1;
+      writeApiError(res, busy);
     } catch (const std::exception& e) {
       writeInternalError(req, res, e.what());
     } catch (...) {

@@ -1,11 +1,14 @@
 #include "http/server.h"
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 #include <thread>
 
 #include "areas/areas.h"
 #include "http/cors.h"
 #include "http/envelope.h"
+#include "http/worker_pool.h"
 
 namespace {
 std::string defaultMessage(int status) {
@@ -28,18 +31,49 @@ std::string defaultMessage(int status) {
 }
 }  // namespace
 
-SandboxServer::SandboxServer(AppContext app, std::size_t workerThreads) : m_app(app) {
-  m_http.new_task_queue = [workerThreads] { return new httplib::ThreadPool(workerThreads); };
+SandboxServer::SandboxServer(AppContext app, std::size_t initialWorkers, std::size_t maxWorkers) : m_app(app) {
+  m_http.new_task_queue = [initialWorkers, maxWorkers] { return new WorkerPool(initialWorkers, maxWorkers); };
+  // httplib limits sized bodies only; chunked ones are refused before routing (below).
   m_http.set_payload_max_length(m_app.config.maxBodyBytes);
   // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms per answer.
   m_http.set_tcp_nodelay(true);
-  m_http.set_read_timeout(15, 0);
+  // A connection holds its worker while it waits for the next request or its next bytes:
+  // idle and trickling clients are let go after a few seconds, and a connection is renewed
+  // after a bounded number of requests. Writes keep a longer limit, since a manifest of
+  // tens of megabytes can take a while to reach a slow client.
+  m_http.set_read_timeout(m_app.config.readTimeoutSeconds, 0);
   m_http.set_write_timeout(15, 0);
+  m_http.set_keep_alive_timeout(m_app.config.keepAliveSeconds);
+  m_http.set_keep_alive_max_count(50);
+  // httplib listens with a backlog of 5: when more clients connect at once, the rest of
+  // their handshakes are dropped and retried, and their requests can arrive after the
+  // keep-alive wait has given up on them. The socket is noted here and listened on again
+  // with a deeper queue once bound.
+  m_http.set_socket_options([this](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    m_listenSocket = sock;
+  });
 
   m_http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
-    answerPreflight(req, res);
-    return httplib::Server::HandlerResponse::Handled;
+    // No answer of the API is ever wanted in parts, and a list of thousands of ranges would
+    // turn a small request into an answer of many megabytes: answers are always whole.
+    // httplib parses the header before routing; the request object itself is not const.
+    const_cast<httplib::Request&>(req).ranges.clear();
+    if (req.method == "OPTIONS") {
+      answerPreflight(req, res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // httplib reads a chunked body whole, whatever its size, before any handler sees it.
+    // No client of this API sends one, so it is refused before a byte of it is read, and
+    // the client is asked to close the connection.
+    if (req.has_header("Transfer-Encoding")) {
+      ApiError refusal(413, "body_too_large", "Request bodies must be sent with a Content-Length.");
+      writeApiError(res, refusal);
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   // Answers that no handler produced (unknown route, oversized body, unparsable request)
   // still get an envelope instead of an empty body.
@@ -71,6 +105,8 @@ SandboxServer::SandboxServer(AppContext app, std::size_t workerThreads) : m_app(
 int SandboxServer::bind(const std::string& address, int port) {
   bool ok = port == 0 ? (port = m_http.bind_to_any_port(address)) > 0 : m_http.bind_to_port(address, port);
   if (!ok) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+  if (::listen(m_listenSocket, kListenBacklog) != 0)
+    throw std::runtime_error("cannot widen the listen queue on " + address + ":" + std::to_string(port));
   return port;
 }
 

@@ -13,7 +13,8 @@
 
 class SandboxServer {
  public:
-  explicit SandboxServer(AppContext app, std::size_t workerThreads = 16);
+  // Workers are started as connections need them, up to maxWorkers (see WorkerPool).
+  explicit SandboxServer(AppContext app, std::size_t initialWorkers = 8, std::size_t maxWorkers = 64);
 
   // Binds to address:port (port 0 picks a free one); returns the bound port. Connections
   // made after this call wait in the listen queue until run() serves them.
@@ -33,4 +34,6 @@ class SandboxServer {
   bool m_stopRequested = false;
   bool m_runStarted = false;
   std::atomic<bool> m_runEnded{false};
+  static constexpr int kListenBacklog = 128;
+  int m_listenSocket = -1;
 };

@@ -3,6 +3,7 @@
 #include "areas/auth/auth_demo.h"
 #include "areas/auth/auth_guard.h"
 #include "areas/auth/auth_store.h"
+#include "areas/auth/login_throttle.h"
 #include "core/business_constants.h"
 #include "http/api_error.h"
 #include "http/envelope.h"
@@ -49,29 +50,28 @@ Reply login(Call& call) {
   f.throwIfInvalid();
 
   auto& app = call.app();
+  const auto& client = call.http().remote_addr;
+  // Counts as failed when this function ends, unless the password proves right.
+  auto attempt = app.loginThrottle.admit(*email, client, app.clock.now());
+  if (!attempt.admitted()) {
+    ApiError e(429, "too_many_attempts",
+               "Too many failed sign-in attempts. Try again in " + std::to_string(attempt.wait()) + " seconds.");
+    e.retryAfter = attempt.wait();
+    throw e;
+  }
   std::optional<UserRecord> user;
   {
     auto db = app.db.lease();
-    AuthStore store(*db, app.clock, app.config);
-    if (auto wait = store.loginWait(*email); wait > 0) {
-      ApiError e(429, "too_many_attempts",
-                 "Too many failed sign-in attempts. Try again in " + std::to_string(wait) + " seconds.");
-      e.retryAfter = wait;
-      throw e;
-    }
-    user = store.findUserByEmail(*email);
+    user = AuthStore(*db, app.clock, app.config).findUserByEmail(*email);
   }
   // Hashing runs without holding a database connection.
   bool matches = checkPassword(user, *password, app.config.passwordCost);
 
   auto db = app.db.lease();
   AuthStore store(*db, app.clock, app.config);
-  if (!matches) {
-    store.recordLoginFailure(*email);
-    throw ApiError(401, "invalid_credentials", "These credentials do not match our records.");
-  }
+  if (!matches) throw ApiError(401, "invalid_credentials", "These credentials do not match our records.");
   if (store.isUnlinked(*user)) throw ApiError::forbidden("This account has been deleted.");
-  store.clearLoginFailures(*email);
+  attempt.succeeded();
   store.noteSignIn(user->id);
   user = store.findUser(user->id);
   return Reply::ok(sessionPayload(store, *user, store.issueToken(user->id)));

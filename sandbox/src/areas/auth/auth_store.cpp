@@ -9,8 +9,6 @@
 namespace {
 constexpr const char* kUserColumns =
     "id, organizer_id, name, email, password_hash, deletion_requested_at, deletion_scheduled_at";
-// Failures older than this no longer count towards the wait.
-constexpr std::int64_t kFailureMemorySeconds = 3600;
 
 UserRecord readUser(const Stmt& s) {
   return UserRecord{s.integer(0), s.integer(1), s.text(2), s.text(3), s.optText(4), s.optInteger(5), s.optInteger(6)};
@@ -107,41 +105,6 @@ IssuedToken AuthStore::refresh(const std::string& token) {
 void AuthStore::revoke(std::int64_t tokenId) {
   Stmt s(m_db, "UPDATE access_tokens SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL");
   s.with(m_clock.now(), tokenId).run();
-}
-
-std::int64_t AuthStore::loginWait(const std::string& email) {
-  Stmt s(m_db, "SELECT locked_until FROM login_failures WHERE email = ?");
-  s.with(email);
-  if (!s.step()) return 0;
-  return std::max<std::int64_t>(0, s.integer(0) - m_clock.now());
-}
-
-void AuthStore::recordLoginFailure(const std::string& email) {
-  auto now = m_clock.now();
-  Tx tx(m_db);
-  Stmt up(m_db,
-          "INSERT INTO login_failures (email, failures, last_failed_at, locked_until) VALUES (?, 1, ?, 0)"
-          " ON CONFLICT(email) DO UPDATE SET"
-          "  failures = CASE WHEN last_failed_at < ? THEN 1 ELSE failures + 1 END,"
-          "  last_failed_at = excluded.last_failed_at");
-  up.with(email, now, now - kFailureMemorySeconds).run();
-  Stmt count(m_db, "SELECT failures FROM login_failures WHERE email = ?");
-  count.with(email);
-  count.step();
-  auto failures = count.integer(0);
-  // Each failure past the free ones doubles the wait: 1 s, 2 s, 4 s ... up to the maximum.
-  if (failures >= m_config.loginFreeFailures) {
-    auto exponent = std::min<std::int64_t>(failures - m_config.loginFreeFailures, 20);
-    auto wait = std::min<std::int64_t>(std::int64_t{1} << exponent, m_config.loginMaxWaitSeconds);
-    Stmt lock(m_db, "UPDATE login_failures SET locked_until = ? WHERE email = ?");
-    lock.with(now + wait, email).run();
-  }
-  tx.commit();
-}
-
-void AuthStore::clearLoginFailures(const std::string& email) {
-  Stmt s(m_db, "DELETE FROM login_failures WHERE email = ?");
-  s.with(email).run();
 }
 
 void AuthStore::noteSignIn(std::int64_t userId) {

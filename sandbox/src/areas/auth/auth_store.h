@@ -1,5 +1,5 @@
 #pragma once
-// Accounts, access tokens, failed sign-in bookkeeping and account deletion requests.
+// Accounts, access tokens and account deletion requests (failed sign-ins: LoginThrottle).
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -50,10 +50,6 @@ class AuthStore {
   IssuedToken refresh(const std::string& token);
   void revoke(std::int64_t tokenId);
 
-  // Seconds the address must still wait before its next sign-in attempt; 0 when allowed.
-  std::int64_t loginWait(const std::string& email);
-  void recordLoginFailure(const std::string& email);
-  void clearLoginFailures(const std::string& email);
   // A successful sign-in: notes the time and withdraws a pending deletion request.
   void noteSignIn(std::int64_t userId);
 
