@@ -15,7 +15,8 @@ function request(method, path, { body, token } = {}) {
     const started = performance.now();
     const data = body === undefined ? undefined : JSON.stringify(body);
     const headers = { Accept: 'application/json', 'X-Client-Platform': 'web', 'X-Client-Version': '1.0.0' };
-    if (data !== undefined) headers['Content-Type'] = 'application/json';
+    // A sized body, as browsers send it: the service refuses chunked request bodies.
+    if (data !== undefined) Object.assign(headers, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(data) });
     if (token) headers.Authorization = `Bearer ${token}`;
     const req = http.request(`${api}${path}`, { method, headers, agent, timeout: 15000 }, (res) => {
       let text = '';

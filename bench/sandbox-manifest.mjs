@@ -14,7 +14,8 @@ function request(method, path, { body, token } = {}) {
     let firstByte = 0;
     const data = body === undefined ? undefined : JSON.stringify(body);
     const headers = { Accept: 'application/json' };
-    if (data !== undefined) headers['Content-Type'] = 'application/json';
+    // A sized body, as browsers send it: the service refuses chunked request bodies.
+    if (data !== undefined) Object.assign(headers, { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(data) });
     if (token) headers.Authorization = `Bearer ${token}`;
     const req = http.request(`${api}${path}`, { method, headers, timeout: 60000 }, (res) => {
       const chunks = [];
