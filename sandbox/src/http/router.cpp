@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "db/db.h"
+#include "http/compression.h"
 #include "http/envelope.h"
 #include "util/log.h"
 
@@ -49,7 +50,7 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
     try {
       Call call(req, *app, *names);
       if (access == Access::Organizer) call.setPrincipal(authenticate(call));
-      writeReply(res, handler(call));
+      writeReply(req, res, handler(call));
     } catch (const ApiError& e) {
       writeApiError(res, e);
     } catch (const DbBusy& e) {
@@ -78,22 +79,31 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
     m_server.Delete(pattern, std::move(wrapped));
 }
 
-void writeReply(httplib::Response& res, Reply reply) {
+void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
   if (!reply.hasBody) return;
   constexpr const char* type = "application/json; charset=utf-8";
-  if (reply.rawJson.size() < kStreamedBodyBytes) {
-    res.set_content(reply.rawJson.empty() ? reply.body.dump() : reply.rawJson, type);
+  auto text = reply.rawJson.empty() ? reply.body.dump() : std::move(reply.rawJson);
+  if (text.size() >= kCompressedBodyBytes) {
+    res.set_header("Vary", "Accept-Encoding");
+    if (acceptsGzip(req.get_header_value("Accept-Encoding"))) {
+      text = gzipText(text);
+      res.set_header("Content-Encoding", "gzip");
+    }
+  }
+  if (text.size() < kStreamedBodyBytes) {
+    res.set_content(text, type);
     return;
   }
   // Large answers (an offline manifest runs to tens of megabytes) are handed out from the
   // finished text in slices instead of being copied into the response once more.
-  auto text = std::make_shared<const std::string>(std::move(reply.rawJson));
-  res.set_content_provider(text->size(), type, [text](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-    sink.write(text->data() + offset, std::min(length, text->size() - offset));
-    return true;
-  });
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  res.set_content_provider(shared->size(), type,
+                           [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
+                             return true;
+                           });
 }
 
 void writeApiError(httplib::Response& res, const ApiError& error) {

@@ -34,6 +34,9 @@ inline constexpr const char* kApiBase = "/api/organizer/v1";
 
 // Serialised answers from this size on are streamed from their text rather than copied.
 inline constexpr std::size_t kStreamedBodyBytes = 1 << 20;
+// Answers from this size on are sent gzip-compressed to clients that accept it; below it
+// the saving does not pay for the work.
+inline constexpr std::size_t kCompressedBodyBytes = 8 << 10;
 
 class Router {
  public:
@@ -67,6 +70,6 @@ struct CompiledPath {
 };
 CompiledPath compilePath(std::string_view path);
 
-void writeReply(httplib::Response& res, Reply reply);
+void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply);
 void writeApiError(httplib::Response& res, const ApiError& error);
 void writeInternalError(const httplib::Request& req, httplib::Response& res, const std::string& detail);
