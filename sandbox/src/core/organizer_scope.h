@@ -2,7 +2,10 @@
 // The signed-in organizer's side of one call: one leased database connection and the moment
 // of the call. Handlers run their work through read() or write(); write() owns the
 // transaction, so a handler cannot leave half of its changes behind.
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "db/db.h"
@@ -28,13 +31,20 @@ class OrganizerScope {
   }
 
   // Runs work(scope) inside one immediate transaction, committed only when work returns;
-  // any exception rolls back everything it wrote.
+  // any exception rolls back everything it wrote. A reply tells how long the write lock was
+  // held (Server-Timing "db-write"), since every other writer waits that long: it is the
+  // figure the load benchmark watches.
   template <class Work>
   static auto write(Call& call, Work&& work) {
     OrganizerScope scope(call);
     Tx tx(scope.db());
+    auto locked = std::chrono::steady_clock::now();
     auto result = std::forward<Work>(work)(scope);
     tx.commit();
+    if constexpr (std::is_same_v<decltype(result), Reply>) {
+      std::chrono::duration<double, std::milli> held = std::chrono::steady_clock::now() - locked;
+      result.headers.emplace_back("Server-Timing", "db-write;dur=" + std::to_string(held.count()));
+    }
     return result;
   }
 

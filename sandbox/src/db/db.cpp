@@ -1,5 +1,7 @@
 #include "db/db.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -11,7 +13,8 @@ namespace {
 }
 }  // namespace
 
-Db::Db(const std::string& path, int busyTimeoutMs) {
+Db::Db(const std::string& path, int busyTimeoutMs, std::function<void()> onWait)
+    : m_busyTimeoutMs(busyTimeoutMs), m_onWait(std::move(onWait)) {
   int rc =
       sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -20,10 +23,27 @@ Db::Db(const std::string& path, int busyTimeoutMs) {
     m_db = nullptr;
     throw DbError("cannot open database " + path + ": " + msg);
   }
-  sqlite3_busy_timeout(m_db, busyTimeoutMs);
+  sqlite3_busy_handler(m_db, &Db::onBusy, this);
   // WAL with NORMAL sync survives a killed process without corruption; only the last
   // transactions before a power loss may be lost.
   exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+}
+
+// What sqlite3_busy_timeout does, with a call when the wait begins: short naps first, since
+// most writes that hold the lock end within a few milliseconds, then longer ones.
+int Db::onBusy(void* self, int attempt) {
+  auto& db = *static_cast<Db*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) {
+    db.m_waitStarted = now;
+    if (db.m_onWait) db.m_onWait();
+  }
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - db.m_waitStarted).count();
+  if (waited >= db.m_busyTimeoutMs) return 0;
+  static constexpr int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  auto nap = naps[std::min<std::size_t>(static_cast<std::size_t>(attempt), std::size(naps) - 1)];
+  sqlite3_sleep(static_cast<int>(std::min<long long>(nap, db.m_busyTimeoutMs - waited)));
+  return 1;
 }
 
 Db::~Db() {
@@ -138,7 +158,7 @@ DbPool::Lease DbPool::lease() {
   ++m_open;
   lock.unlock();
   try {
-    return Lease(*this, std::make_unique<Db>(m_path, m_busyTimeoutMs));
+    return Lease(*this, std::make_unique<Db>(m_path, m_busyTimeoutMs, [this] { noteWait(); }));
   } catch (...) {
     std::lock_guard relock(m_mutex);
     --m_open;
@@ -152,4 +172,14 @@ DbPool::Lease::~Lease() {
   std::lock_guard lock(m_pool->m_mutex);
   m_pool->m_idle.push_back(std::move(m_db));
   m_pool->m_cv.notify_one();
+}
+
+void DbPool::setWaitObserver(std::function<void()> observer) {
+  std::lock_guard lock(m_observerMutex);
+  m_waitObserver = std::move(observer);
+}
+
+void DbPool::noteWait() {
+  std::lock_guard lock(m_observerMutex);
+  if (m_waitObserver) m_waitObserver();
 }

@@ -4,8 +4,10 @@
 // Values reach SQL only through bound parameters.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,8 +27,9 @@ struct DbBusy : DbError {
 class Db {
  public:
   // Statements that find the database locked by another connection retry for up to
-  // busyTimeoutMs before they fail with DbBusy.
-  explicit Db(const std::string& path, int busyTimeoutMs = 5000);
+  // busyTimeoutMs before they fail with DbBusy. onWait, when set, is called once each time
+  // a statement starts waiting.
+  explicit Db(const std::string& path, int busyTimeoutMs = 5000, std::function<void()> onWait = {});
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -38,7 +41,11 @@ class Db {
   sqlite3* handle() const { return m_db; }
 
  private:
+  static int onBusy(void* self, int attempt);
   sqlite3* m_db = nullptr;
+  int m_busyTimeoutMs;
+  std::function<void()> m_onWait;
+  std::chrono::steady_clock::time_point m_waitStarted;
 };
 
 class Stmt {
@@ -122,8 +129,12 @@ class DbPool {
 
   Lease lease();
   const std::string& path() const { return m_path; }
+  // Called whenever a connection of the pool starts waiting for a lock another connection
+  // holds: lets a test act at the moment a call is known to be waiting.
+  void setWaitObserver(std::function<void()> observer);
 
  private:
+  void noteWait();
   std::string m_path;
   std::size_t m_max;
   int m_busyTimeoutMs;
@@ -131,4 +142,6 @@ class DbPool {
   std::vector<std::unique_ptr<Db>> m_idle;
   std::mutex m_mutex;
   std::condition_variable m_cv;
+  std::mutex m_observerMutex;
+  std::function<void()> m_waitObserver;
 };
