@@ -1,47 +1,11 @@
-// Door check-in: every scan result with its status, revert, history, the scanner's events,
-// counters, the offline manifest, the idempotent sync batch, and isolation. The door codes
-// are the ones sandbox/DEMO.md lists.
-#include "areas/checkin/manifest_writer.h"
-#include "test_support.h"
+// Door check-in online: every scan result with its status, revert, history, the scanner's
+// events, counters, the demo's door tickets, and isolation. The door codes are the ones
+// sandbox/DEMO.md lists.
+#include "checkin_support.h"
+#include "core/business_constants.h"
 #include "util/time_format.h"
 
 namespace {
-
-// The Tech Meetup's door tickets, by the state the demo gives them.
-const std::string kPaid[] = {"ZTESWBMASWKT5Z5", "ZTN7F5P1KB34ET6", "ZT07X43WB81Q1ND", "ZTKR58WCJHTRAC2",
-                             "ZTYSMRDWR71ZB9C"};
-const std::string kPaidUsed = "ZTNWVMJP0CHJH58";
-const std::string kRefunded = "ZTZ5A1TE95NBE0F";
-const std::string kPending = "ZT384VXMJBTJKFB";
-const std::string kNoOrder = "ZTYV8N8TRTQQM31";
-const std::string kNoOrderUsed = "ZTDKSSKFPMJK2F1";
-const std::string kCancelled = "ZTDDNQ75P6H1ZEC";
-const std::string kAwaitingTransfer = "ZTQB01GRBMC9TD3";
-const std::string kFestivalPaid = "ZTA1T9K0747FFKE";  // a valid ticket of the Summer Sound Festival
-
-class CheckinTest : public ServiceTest {
- protected:
-  std::string meetup() { return uuidOf("Tech Meetup Belgrade"); }
-  std::string uuidOf(const std::string& name) {
-    auto r = call("GET", "/events?per_page=100", "", demoToken());
-    for (const auto& e : r.body["data"])
-      if (e["name"] == name) return e["uuid"];
-    ADD_FAILURE() << "no event " << name;
-    return {};
-  }
-  Response scan(const std::string& code, const std::string& event = "", const std::string& token = "") {
-    json body{{"qrcode", code}};
-    if (!event.empty()) body["event_uuid"] = event;
-    return callJson("POST", "/tickets/scan", body, token.empty() ? demoToken() : token);
-  }
-  json stats(const std::string& event) {
-    return call("GET", "/events/" + event + "/checkin/stats", "", demoToken()).body["data"];
-  }
-  static json item(const std::string& nonce, const std::string& code,
-                   const std::string& at = "2025-06-15T14:00:00.120Z") {
-    return {{"client_nonce", nonce}, {"ticket_code", code}, {"scanned_at", at}};
-  }
-};
 
 TEST_F(CheckinTest, EachResultWithItsStatus) {
   auto event = meetup();
@@ -61,7 +25,7 @@ TEST_F(CheckinTest, EachResultWithItsStatus) {
            {"refunded order", kRefunded, true, 422, "refunded"},
            {"ticket of another event", kFestivalPaid, true, 422, "wrong_event"},
            {"unknown code", "ZT0000000000000", true, 404, "not_found"},
-           {"other letter case", "zt07x43wb81q1nd", true, 404, "not_found"},
+           {"other letter case", "zt07x43wb81q1nd", true, 200, "success"},
            {"order awaiting payment", kPending, true, 404, "not_found"},
            {"order awaiting a transfer", kAwaitingTransfer, true, 404, "not_found"},
            {"cancelled order", kCancelled, true, 404, "not_found"},
@@ -125,6 +89,38 @@ TEST_F(CheckinTest, ScanDetailsRevertAndScanAgain) {
   EXPECT_NE(readmitted.body["data"]["checkin"]["id"], checkinId);
 }
 
+TEST_F(CheckinTest, UnpaidTicketIsNotFoundWithItsOrder) {
+  // The result stays not_found (what every client reads), and the details say why: the order
+  // and its status, so a screen can tell "not paid" from "no such ticket".
+  auto event = meetup();
+  struct Row {
+    std::string what, code;
+    int statusId;
+  };
+  for (const auto& row :
+       std::vector<Row>{{"order awaiting payment", kPending, 1}, {"order awaiting a transfer", kAwaitingTransfer, 5}}) {
+    SCOPED_TRACE(row.what);
+    auto r = scan(row.code, event);
+    EXPECT_EQ(r.status, 404) << r.raw;
+    EXPECT_EQ(r.body["success"], false);
+    EXPECT_EQ(r.body["result"], "not_found");
+    EXPECT_EQ(r.body["message"], "The order of this ticket is not paid.");
+    const auto& d = r.body["data"];
+    EXPECT_EQ(d["order"]["status_id"], row.statusId);
+    EXPECT_EQ(d["order"]["is_refunded"], false);
+    EXPECT_TRUE(d["order"]["number"].is_string());
+    EXPECT_EQ(d["ticket"]["code"], row.code);
+    EXPECT_EQ(d["checkin"], nullptr);
+    EXPECT_EQ(d["event"]["uuid"], event);
+  }
+  // Uploaded from an offline queue it is refused alike, and nothing is admitted.
+  auto entered = stats(event)["entered_count"];
+  auto r = sync(event, json::array({item("c0000000-0000-4000-8000-000000000001", kPending)}));
+  EXPECT_EQ(r.body["data"]["results"][0]["result"], "not_found");
+  EXPECT_EQ(r.body["data"]["results"][0]["checkin"], nullptr);
+  EXPECT_EQ(stats(event)["entered_count"], entered);
+}
+
 TEST_F(CheckinTest, HistoryNewestFirstAndPerEvent) {
   auto event = meetup();
   scan(kPaid[3], event);
@@ -154,6 +150,46 @@ TEST_F(CheckinTest, HistoryNewestFirstAndPerEvent) {
   });
   EXPECT_EQ(call("GET", "/tickets/scan/history?event_uuid=" + event, "", demoToken()).body["data"]["history"].size(),
             2u);
+}
+
+TEST_F(CheckinTest, UndoneAdmissionReadsAsRevertedInTheHistory) {
+  auto event = meetup();
+  auto first = scan(kPaid[3], event);
+  ASSERT_EQ(first.status, 200) << first.raw;
+  clock.advance(10);
+  ASSERT_EQ(call("DELETE", "/tickets/scan/" + std::to_string(first.body["data"]["checkin"]["id"].get<std::int64_t>()),
+                 "", demoToken())
+                .status,
+            200);
+  clock.advance(10);
+  scan(kPaid[3], event);  // admitted again, and that admission stands
+  clock.advance(10);
+  scan(kPaid[3], event);  // a second scan of the standing admission
+  // An admission uploaded from an offline queue and undone online reads the same way.
+  auto synced = sync(event, json::array({item("d0000000-0000-4000-8000-000000000001", kPaid[4])}));
+  auto syncedId = synced.body["data"]["results"][0]["checkin"]["id"].get<std::int64_t>();
+  clock.advance(10);
+  ASSERT_EQ(call("DELETE", "/tickets/scan/" + std::to_string(syncedId), "", demoToken()).status, 200);
+
+  auto h = history("?event_uuid=" + event);
+  struct Row {
+    std::string code, result, source;
+    json revertedAt;
+  };
+  std::vector<Row> want = {
+      {kPaid[3], "already_checked_in", "online", nullptr},
+      {kPaid[3], "success", "online", nullptr},
+      {kPaid[3], "reverted", "online", isoUtc(kTestStart + 10)},
+      {kPaid[4], "reverted", "offline", isoUtc(kTestStart + 40)},  // scanned at the door before the rest
+  };
+  ASSERT_EQ(h.size(), want.size()) << h.dump();
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(h[i]["code"], want[i].code);
+    EXPECT_EQ(h[i]["result"], want[i].result);
+    EXPECT_EQ(h[i]["source"], want[i].source);
+    EXPECT_EQ(h[i]["reverted_at"], want[i].revertedAt);
+  }
 }
 
 TEST_F(CheckinTest, ScannerEventsAndStats) {
@@ -192,128 +228,61 @@ TEST_F(CheckinTest, ScannerEventsAndStats) {
   });
 }
 
-TEST_F(CheckinTest, ManifestHoldsEveryTicketWithItsState) {
-  auto event = meetup();
-  scan(kPaid[4], event);
-  auto r = call("GET", "/events/" + event + "/checkin/manifest", "", demoToken());
-  ASSERT_EQ(r.status, 200);
-  ASSERT_TRUE(r.body.is_object()) << r.raw.substr(0, 200);
-  EXPECT_EQ(r.body["success"], true);
-  const auto& m = r.body["data"];
-  EXPECT_EQ(m["event"]["uuid"], event);
-  EXPECT_EQ(m["event"]["name"], "Tech Meetup Belgrade");
-  EXPECT_EQ(m["synced_at"], isoUtc(kTestStart));
-  EXPECT_EQ(m["stats"], stats(event));
-  EXPECT_EQ(m["tickets"].size(), 60u);
-  std::map<std::string, json> byCode;
-  for (const auto& t : m["tickets"]) byCode[t["code"]] = t;
-  EXPECT_EQ(byCode.count(kFestivalPaid), 0u);
-  EXPECT_EQ(byCode[kRefunded]["order"]["is_refunded"], true);
-  EXPECT_EQ(byCode[kRefunded]["order"]["status_id"], 4);
-  EXPECT_EQ(byCode[kPending]["order"]["status_id"], 1);
-  EXPECT_EQ(byCode[kPending]["order"]["is_refunded"], false);
-  EXPECT_TRUE(byCode[kPending]["order"]["buyer"]["email"].is_string());
-  EXPECT_EQ(byCode[kNoOrder]["order"], nullptr);
-  EXPECT_EQ(byCode[kNoOrderUsed]["checkin"]["checked_in_at"], isoUtc(kTestStart - 1800));
-  EXPECT_EQ(byCode[kPaid[4]]["checkin"]["checked_in_at"], isoUtc(kTestStart));
-  EXPECT_EQ(byCode[kPaid[0]]["checkin"], nullptr);
-  EXPECT_EQ(byCode[kPaid[0]]["price"], 10);
-  EXPECT_EQ(byCode[kPaid[0]]["currency_code"], "EUR");
-  EXPECT_EQ(byCode[kPaid[0]]["category_name"], "Standard");
-  EXPECT_TRUE(byCode[kPaid[0]]["calendar"]["id"].is_number_integer());
-  EXPECT_TRUE(byCode[kPaid[0]]["calendar"]["date_start"].is_string());
-}
-
-TEST_F(CheckinTest, ManifestTextEscapesWhatJsonNeeds) {
-  struct Row {
-    std::string in;
-    std::string out;
+TEST_F(CheckinTest, SoldOnTheScannerIsTheEventsTicketsSold) {
+  auto uuid =
+      callJson("POST", "/events", json{{"name", "Counted"}}, demoToken()).body["data"]["uuid"].get<std::string>();
+  TicketBench bench(db(), uuid);
+  auto earlier = kTestStart - 600;
+  bench.add("ZTGUEST1", 0, false);                            // issued without an order: admitted, not sold
+  bench.add("ZTGUEST2", 0, false, earlier);                   // the same, already inside
+  bench.add("ZTPAID01", kOrderPaid, false, earlier);          // sold and inside
+  bench.add("ZTPAID02", kOrderPaid, false);                   // sold
+  bench.add("ZTPAID03", kOrderPaid, false);                   // sold
+  bench.add("ZTPEND01", kOrderPending, false);                // order awaiting payment
+  bench.add("ZTWIRE01", kOrderAwaitingManualPayment, false);  // order awaiting a transfer
+  bench.add("ZTREFD01", kOrderRefunded, true);                // refunded
+  bench.add("ZTREFD02", kOrderRefunded, true, earlier);       // admitted, refunded since
+  bench.add("ZTCANC01", kOrderCancelled, true);               // order cancelled
+  auto counters = [&] {
+    auto detail = call("GET", "/events/" + uuid, "", demoToken()).body["data"]["stats"];
+    auto scanner = stats(uuid);
+    auto manifest = call("GET", "/events/" + uuid + "/checkin/manifest", "", demoToken()).body["data"]["stats"];
+    EXPECT_EQ(scanner["tickets_total"], detail["tickets_sold"]);
+    EXPECT_EQ(manifest, scanner);
+    return scanner;
   };
-  for (const auto& row : std::vector<Row>{{"plain", "\"plain\""},
-                                          {"say \"hi\"", "\"say \\\"hi\\\"\""},
-                                          {"back\\slash", "\"back\\\\slash\""},
-                                          {"line\nbreak\ttab", "\"line\\nbreak\\ttab\""},
-                                          {std::string("nul\x01", 4), "\"nul\\u0001\""},
-                                          {"Ušće «ć»", "\"Ušće «ć»\""}}) {
-    std::string out;
-    appendJsonString(out, row.in);
-    EXPECT_EQ(out, row.out);
-    EXPECT_EQ(json::parse(out).get<std::string>(), row.in);
+  EXPECT_EQ(counters(), (json{{"entered_count", 1}, {"tickets_total", 3}, {"percent", 33.3}}));
+
+  struct Row {
+    std::string what, code;
+    json stats;  // the counters the scan answers with
+  };
+  for (const auto& row : std::vector<Row>{
+           {"a sold ticket enters", "ZTPAID02", {{"entered_count", 2}, {"tickets_total", 3}, {"percent", 66.7}}},
+           {"a guest enters, outside both figures",
+            "ZTGUEST1",
+            {{"entered_count", 2}, {"tickets_total", 3}, {"percent", 66.7}}},
+           {"an unpaid ticket is refused", "ZTPEND01", {{"entered_count", 2}, {"tickets_total", 3}, {"percent", 66.7}}},
+       }) {
+    SCOPED_TRACE(row.what);
+    auto r = scan(row.code, uuid);
+    EXPECT_EQ(r.body["data"]["stats"], row.stats) << r.raw;
+    EXPECT_EQ(counters(), row.stats);
   }
-  // An event name that needs escapes still gives a manifest that parses.
-  auto created = callJson("POST", "/events", json{{"name", "Quote \" and \\ and Ćevap"}}, demoToken());
-  auto uuid = created.body["data"]["uuid"].get<std::string>();
-  auto r = call("GET", "/events/" + uuid + "/checkin/manifest", "", demoToken());
-  ASSERT_TRUE(r.body.is_object()) << r.raw;
-  EXPECT_EQ(r.body["data"]["event"]["name"], "Quote \" and \\ and Ćevap");
-  EXPECT_EQ(r.body["data"]["tickets"], json::array());
 }
 
-TEST_F(CheckinTest, SyncBatchSentTwiceIsAppliedOnce) {
+TEST_F(CheckinTest, DoorEventHoldsEveryKindOfTicketInUpperCase) {
   auto event = meetup();
-  auto before = stats(event)["entered_count"].get<int>();
-  json checkins = json::array({
-      item("a0000000-0000-4000-8000-000000000001", kPaid[0]),
-      item("a0000000-0000-4000-8000-000000000002", kPaid[0], "2025-06-15T14:05:00.000Z"),  // same ticket again
-      item("a0000000-0000-4000-8000-000000000003", kRefunded),
-      item("a0000000-0000-4000-8000-000000000004", kFestivalPaid),
-      item("a0000000-0000-4000-8000-000000000005", "ZT-NOPE"),
-      item("a0000000-0000-4000-8000-000000000006", kPending),
-      item("a0000000-0000-4000-8000-000000000007", kPaidUsed),
-      item("a0000000-0000-4000-8000-000000000008", kNoOrder, "2099-01-01T00:00:00Z"),  // clock ahead of the service
-      item("a0000000-0000-4000-8000-000000000009", kPaid[1], "not a time"),
-  });
-  auto first = callJson("POST", "/events/" + event + "/checkin/sync", json{{"checkins", checkins}}, demoToken());
-  ASSERT_EQ(first.status, 200) << first.raw;
-  const auto& results = first.body["data"]["results"];
-  ASSERT_EQ(results.size(), 9u);
-  std::vector<std::string> codes;
-  for (const auto& r : results) codes.push_back(r["result"]);
-  EXPECT_EQ(codes, (std::vector<std::string>{"success", "already_checked_in", "refunded", "wrong_event", "not_found",
-                                             "not_found", "already_checked_in", "success", "success"}));
-  EXPECT_EQ(results[0]["client_nonce"], "a0000000-0000-4000-8000-000000000001");
-  EXPECT_EQ(results[0]["checkin"]["checked_in_at"], "2025-06-15T14:00:00Z");  // the door's time
-  EXPECT_EQ(results[1]["checkin"], results[0]["checkin"]);
-  EXPECT_EQ(results[7]["checkin"]["checked_in_at"], isoUtc(kTestStart));
-  EXPECT_EQ(results[8]["checkin"]["checked_in_at"], isoUtc(kTestStart));
-  EXPECT_EQ(first.body["data"]["summary"], (json{{"applied", 3},
-                                                 {"already_checked_in", 2},
-                                                 {"refunded", 1},
-                                                 {"wrong_event", 1},
-                                                 {"not_found", 2},
-                                                 {"skipped", 0}}));
-  EXPECT_EQ(stats(event)["entered_count"], before + 3);
-  auto historySize = call("GET", "/tickets/scan/history?limit=200", "", demoToken()).body["data"]["history"].size();
-  EXPECT_EQ(historySize, 9u);
-
-  // The upload is retried (its answer was lost): same answer, nothing applied twice.
-  clock.advance(300);
-  auto second = callJson("POST", "/events/" + event + "/checkin/sync", json{{"checkins", checkins}}, demoToken());
-  ASSERT_EQ(second.status, 200);
-  EXPECT_EQ(second.body["data"]["results"], first.body["data"]["results"]);
-  EXPECT_EQ(second.body["data"]["summary"], first.body["data"]["summary"]);
-  EXPECT_EQ(stats(event)["entered_count"], before + 3);
-  EXPECT_EQ(call("GET", "/tickets/scan/history?limit=200", "", demoToken()).body["data"]["history"].size(),
-            historySize);
-
-  // A re-scan queued after the upload is a new nonce: the service answers already checked in.
-  auto rescan = callJson("POST", "/events/" + event + "/checkin/sync",
-                         json{{"checkins", {item("a0000000-0000-4000-8000-00000000000a", kPaid[0])}}}, demoToken());
-  EXPECT_EQ(rescan.body["data"]["results"][0]["result"], "already_checked_in");
-  auto empty = callJson("POST", "/events/" + event + "/checkin/sync", json{{"checkins", json::array()}}, demoToken());
-  EXPECT_EQ(empty.body["data"]["summary"]["applied"], 0);
-}
-
-TEST_F(CheckinTest, SyncRefusesMalformedBatches) {
-  auto path = "/events/" + meetup() + "/checkin/sync";
-  runCases({
-      {"no list", "POST", path, R"({})", true, 422, "/errors/checkins", nullptr},
-      {"list of text", "POST", path, R"({"checkins":["ZT1"]})", true, 422, "/errors/checkins.0", nullptr},
-      {"item without nonce", "POST", path, R"({"checkins":[{"ticket_code":"ZT1"}]})", true, 422,
-       "/errors/checkins.0.client_nonce", nullptr},
-      {"refused batch applied nothing", "GET", "/tickets/scan/history", "", true, 200, "/data/history", json::array()},
-      {"unknown event", "POST", "/events/nope/checkin/sync", R"({"checkins":[]})", true, 404, "/success", false},
-  });
+  Stmt s(db(),
+         "SELECT count(*), sum(t.code <> upper(t.code)), sum(o.status_id IN (1, 5)), sum(t.is_cancelled = 1 AND "
+         "o.status_id = 3), sum(o.status_id = 2 AND t.is_cancelled = 0) FROM tickets t JOIN events e ON e.id = "
+         "t.event_id LEFT JOIN orders o ON o.id = t.order_id WHERE e.uuid = ?");
+  s.with(event).step();
+  EXPECT_EQ(s.integer(0), 60);
+  EXPECT_EQ(s.integer(1), 0) << "codes with lower-case letters";
+  EXPECT_GE(s.integer(2), 2) << "tickets of unpaid orders";
+  EXPECT_GE(s.integer(3), 1) << "cancelled tickets";
+  EXPECT_GE(s.integer(4), 5) << "valid tickets";
 }
 
 TEST_F(CheckinTest, AnotherOrganizerSeesNoneOfIt) {

@@ -17,8 +17,9 @@ struct ServiceConfig {
   std::int64_t refreshWindowSeconds = 30 * 86400;
   int deletionGraceDays = 30;
   PasswordCost passwordCost = PasswordCost::Interactive;
-  // An offline check-in upload carries the whole queue of a door in one body (about 110
-  // bytes an item); 16 MiB holds well over a hundred thousand items.
+  // The largest request body of any call. The largest the API expects is an offline
+  // check-in upload of kMaxSyncBatchItems items, well under a megabyte; past this limit a
+  // body is refused before it is read.
   std::size_t maxBodyBytes = 16 * 1024 * 1024;
   // How long a connection may wait for its next bytes of a request, and for the next
   // request on a kept-alive connection.

@@ -104,6 +104,13 @@ std::vector<SyncItem> parseSyncItems(const json& body) {
     f.fail("checkins", "The checkins field must be a list.");
     f.throwIfInvalid();
   }
+  // Refused whole, before any item is read: a client that sends more would otherwise hold
+  // every door scan for the length of its batch.
+  if (list->size() > kMaxSyncBatchItems)
+    throw ApiError(413, "batch_too_large",
+                   "A sync batch holds at most " + std::to_string(kMaxSyncBatchItems) + " check-ins; this one holds " +
+                       std::to_string(list->size()) + ". Send the queue in chunks of " +
+                       std::to_string(kMaxSyncBatchItems) + ".");
   for (std::size_t i = 0; i < list->size(); ++i) {
     const auto& raw = (*list)[i];
     auto prefix = "checkins." + std::to_string(i);

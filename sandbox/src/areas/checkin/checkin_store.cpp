@@ -42,18 +42,20 @@ std::string categoryDisplayName(const std::string& stored) {
   return stored;
 }
 
+const char* const kTicketByCodeSql =
+    "SELECT t.id, t.event_id, t.code, t.price, t.is_cancelled, t.event_date_id, d.date_start, tc.name, cur.code,"
+    " o.id, o.signature, o.number, o.status_id, b.name, b.email, b.phone, e.uuid, e.name, c.id, c.checked_in_at"
+    " FROM tickets t JOIN events e ON e.id = t.event_id"
+    " LEFT JOIN event_dates d ON d.id = t.event_date_id"
+    " LEFT JOIN ticket_categories tc ON tc.id = t.category_id"
+    " LEFT JOIN currencies cur ON cur.id = e.currency_id"
+    " LEFT JOIN orders o ON o.id = t.order_id"
+    " LEFT JOIN buyers b ON b.id = o.buyer_id"
+    " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
+    " WHERE t.code = ?1 COLLATE NOCASE AND e.organizer_id = ?2";
+
 std::optional<CheckinStore::Ticket> CheckinStore::findTicket(const std::string& code) {
-  Stmt s(m_db,
-         "SELECT t.id, t.event_id, t.code, t.price, t.is_cancelled, t.event_date_id, d.date_start, tc.name, cur.code,"
-         " o.id, o.signature, o.number, o.status_id, b.name, b.email, b.phone, e.uuid, e.name, c.id, c.checked_in_at"
-         " FROM tickets t JOIN events e ON e.id = t.event_id"
-         " LEFT JOIN event_dates d ON d.id = t.event_date_id"
-         " LEFT JOIN ticket_categories tc ON tc.id = t.category_id"
-         " LEFT JOIN currencies cur ON cur.id = e.currency_id"
-         " LEFT JOIN orders o ON o.id = t.order_id"
-         " LEFT JOIN buyers b ON b.id = o.buyer_id"
-         " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-         " WHERE t.code = ? AND e.organizer_id = ?");
+  Stmt s(m_db, kTicketByCodeSql);
   s.with(code, m_org);
   if (!s.step()) return std::nullopt;
   Ticket t;
@@ -100,11 +102,12 @@ std::int64_t CheckinStore::admit(std::int64_t ticketId, std::int64_t at, const c
 }
 
 void CheckinStore::log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId,
-                       const std::string& code, const std::string& result, const char* source, std::int64_t at) {
+                       const std::string& code, const std::string& result, const char* source, std::int64_t at,
+                       std::optional<std::int64_t> checkinId) {
   Stmt s(m_db,
-         "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at) VALUES (?, ?, ?, "
-         "?, ?, ?, ?)");
-  s.with(m_org, eventId, ticketId, code, result, source, at).run();
+         "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at, checkin_id)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  s.with(m_org, eventId, ticketId, code, result, source, at, checkinId).run();
 }
 
 json CheckinStore::details(const Ticket& t, std::optional<std::int64_t> expectedEventId) {
@@ -155,10 +158,13 @@ ScanOutcome CheckinStore::scan(const std::string& code, std::optional<std::int64
     // The earlier admission is the one reported; the new one is no "previous" check-in.
     if (result == "success") data["previous_check_ins"] = json::array();
   }
+  // A matched code is logged as the ticket spells it, so the history shows one spelling
+  // whatever letter case was typed.
   log(expectedEventId ? expectedEventId
       : ticket        ? std::optional<std::int64_t>(ticket->eventId)
                       : std::nullopt,
-      ticket ? std::optional<std::int64_t>(ticket->id) : std::nullopt, code, result, "online", m_now);
+      ticket ? std::optional<std::int64_t>(ticket->id) : std::nullopt, ticket ? ticket->code : code, result, "online",
+      m_now, result == "success" ? ticket->checkinId : std::nullopt);
   return {result, message, data};
 }
 
@@ -173,13 +179,14 @@ void CheckinStore::revert(std::int64_t checkinId) {
 }
 
 json CheckinStore::history(std::optional<std::int64_t> eventId, std::int64_t limit) {
+  // Only admissions carry a check-in id, so only they can read as reverted.
   std::string sql =
-      "SELECT l.id, l.result, l.scanned_at, l.code, b.name, o.number, coalesce(te.uuid, le.uuid), coalesce(te.name, "
-      "le.name),"
-      " l.source FROM scan_log l"
+      "SELECT l.id, CASE WHEN c.reverted_at IS NULL THEN l.result ELSE 'reverted' END, l.scanned_at, l.code, b.name,"
+      " o.number, coalesce(te.uuid, le.uuid), coalesce(te.name, le.name), l.source, c.reverted_at FROM scan_log l"
       " LEFT JOIN tickets t ON t.id = l.ticket_id LEFT JOIN events te ON te.id = t.event_id"
       " LEFT JOIN events le ON le.id = l.event_id"
       " LEFT JOIN orders o ON o.id = t.order_id LEFT JOIN buyers b ON b.id = o.buyer_id"
+      " LEFT JOIN checkins c ON c.id = l.checkin_id"
       " WHERE l.organizer_id = ?1";
   if (eventId) sql += " AND l.event_id = ?3";
   sql += " ORDER BY l.scanned_at DESC, l.id DESC LIMIT ?2";
@@ -196,7 +203,8 @@ json CheckinStore::history(std::optional<std::int64_t> eventId, std::int64_t lim
                     {"buyer_name", optText(s.optText(4))},
                     {"order_number", optText(s.optText(5))},
                     {"event", s.isNull(6) ? json(nullptr) : json{{"uuid", s.text(6)}, {"name", s.text(7)}}},
-                    {"source", s.text(8)}});
+                    {"source", s.text(8)},
+                    {"reverted_at", isoOrNull(s.optInteger(9))}});
   return list;
 }
 
@@ -224,11 +232,14 @@ bool CheckinStore::isEventDate(std::int64_t eventId, std::int64_t dateId) {
 }
 
 json CheckinStore::stats(std::int64_t eventId, std::optional<std::int64_t> calendarId) {
-  // Admittable tickets: not cancelled, and either paid or issued without an order.
-  std::string sql =
-      "SELECT count(*), count(c.id) FROM tickets t LEFT JOIN orders o ON o.id = t.order_id"
-      " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-      " WHERE t.event_id = ?1 AND t.is_cancelled = 0 AND (o.id IS NULL OR o.status_id = " SQL_ORDER_PAID ")";
+  // "Sold" is the event's tickets_sold, counted by the same clause. "Entered" counts the
+  // admissions of those same tickets, so the percentage reads as the share of sold tickets
+  // already inside and never passes 100: a guest-list ticket (no order) is admitted but not
+  // sold, and an admitted ticket whose order was refunded since is no longer sold; counting
+  // either would set a figure against a total that leaves it out. The event's
+  // participants_entered leaves them out as well.
+  std::string sql = "SELECT count(*), count(c.id) FROM " SQL_SOLD_TICKETS
+                    " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL WHERE t.event_id = ?1";
   if (calendarId) sql += " AND t.event_date_id = ?2";
   Stmt s(m_db, sql);
   s.bind(1, eventId);
@@ -277,7 +288,8 @@ json CheckinStore::sync(std::int64_t eventId, const std::vector<SyncItem>& items
       record.reset();
       record.with(m_org, item.clientNonce, eventId, ticketId, item.ticketCode, result, checkinId, checkedInAt, m_now)
           .run();
-      log(eventId, ticketId, item.ticketCode, result, "offline", at);
+      log(eventId, ticketId, ticket ? ticket->code : item.ticketCode, result, "offline", at,
+          result == "success" ? checkinId : std::nullopt);
     }
     ++counts[result];
     results.push_back({{"client_nonce", item.clientNonce},

@@ -32,12 +32,13 @@ class CheckinStore {
   // Withdraws an admission so the ticket can be scanned again; 404 unless it is a standing
   // admission of the organizer's.
   void revert(std::int64_t checkinId);
+  // Scans newest first. A scan whose admission was withdrawn since reads as "reverted".
   nlohmann::json history(std::optional<std::int64_t> eventId, std::int64_t limit);
   // Events with a date still to come, nearest first.
   nlohmann::json scannerEvents();
   nlohmann::json stats(std::int64_t eventId, std::optional<std::int64_t> calendarId = std::nullopt);
   // Applies the items in order. An item whose nonce was seen before gets its first answer
-  // again and changes nothing.
+  // again and changes nothing. The caller keeps batches to kMaxSyncBatchItems.
   nlohmann::json sync(std::int64_t eventId, const std::vector<SyncItem>& items);
   // The event's date with this id, when it has one.
   bool isEventDate(std::int64_t eventId, std::int64_t dateId);
@@ -48,14 +49,20 @@ class CheckinStore {
   static std::pair<std::string, std::string> judge(const std::optional<Ticket>& ticket,
                                                    std::optional<std::int64_t> expectedEventId);
   std::int64_t admit(std::int64_t ticketId, std::int64_t at, const char* source);
+  // checkinId: the check-in this scan created, for a scan that admitted its ticket.
   void log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId, const std::string& code,
-           const std::string& result, const char* source, std::int64_t at);
+           const std::string& result, const char* source, std::int64_t at,
+           std::optional<std::int64_t> checkinId = std::nullopt);
   nlohmann::json details(const Ticket& ticket, std::optional<std::int64_t> expectedEventId);
 
   Db& m_db;
   std::int64_t m_org;
   std::int64_t m_now;
 };
+
+// The lookup of a ticket by its code (parameters: code, organizer id). Codes match whatever
+// their letter case, through the index tickets_code_nocase.
+extern const char* const kTicketByCodeSql;
 
 // A category name stored as a language map shows its English entry, else its first one.
 std::string categoryDisplayName(const std::string& stored);

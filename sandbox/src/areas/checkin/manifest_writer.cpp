@@ -88,8 +88,11 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
   appendJsonString(out, event.name);
   out += R"(},"tickets":[)";
 
-  // Every ticket of the event, whatever its state: the client decides refunded, admitted
-  // and unpaid tickets locally, and leaves the last to the service.
+  // The tickets the door may meet, with their state: the client decides refunded, admitted
+  // and unpaid tickets locally, and leaves the last to the service. Cancelled tickets are
+  // left out, so offline they are unknown codes, refused as the service refuses them; the
+  // condition is the service's own (CheckinStore::judge): a refund is reported as a refund
+  // even though it cancels the ticket as well.
   Stmt s(
       db,
       "SELECT t.id, t.code, t.category_id, tc.name, t.price, o.id, o.signature, o.number, o.status_id, b.name, b.email,"
@@ -100,7 +103,10 @@ std::string manifestEnvelope(Db& db, const ManifestEvent& event, const nlohmann:
       " LEFT JOIN buyers b ON b.id = o.buyer_id"
       " LEFT JOIN event_dates d ON d.id = t.event_date_id"
       " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
-      " WHERE t.event_id = ? ORDER BY t.id");
+      " WHERE t.event_id = ?1 AND (o.status_id IS " SQL_ORDER_REFUNDED
+      " OR (t.is_cancelled = 0 AND o.status_id IS NOT " SQL_ORDER_CANCELLED
+      "))"
+      " ORDER BY t.id");
   s.with(event.id);
   std::unordered_map<std::int64_t, std::string> categoryNames;  // id -> JSON string literal
   std::unordered_map<std::int64_t, std::string> dateStarts;     // id -> JSON string literal

@@ -193,12 +193,11 @@ json EventStore::record(std::int64_t eventId) {
 }
 
 json EventStore::stats(std::int64_t eventId, const json& currency) {
-  // Sold means held by a paid order; tickets issued without an order are admitted but not sold.
+  // Sold: see SQL_SOLD_TICKETS, which the scanner's counters share.
   Stmt s(m_db,
          "SELECT"
-         " (SELECT count(*) FROM tickets t JOIN orders o ON o.id = t.order_id WHERE t.event_id = ?1 AND o.status_id "
-         "= " SQL_ORDER_PAID
-         "),"
+         " (SELECT count(*) FROM " SQL_SOLD_TICKETS
+         " WHERE t.event_id = ?1),"
          " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id = " SQL_ORDER_PAID
          "),"
          " (SELECT count(*) FROM orders WHERE event_id = ?1 AND status_id IN (" SQL_ORDERS_UNPAID
