@@ -36,16 +36,29 @@ class OrganizerScope {
   // figure the load benchmark watches.
   template <class Work>
   static auto write(Call& call, Work&& work) {
+    return write(call, std::forward<Work>(work),
+                 [](OrganizerScope&, auto&& result) { return std::forward<decltype(result)>(result); });
+  }
+
+  // As write(work), then then(scope, what work answered) after the commit, on the same
+  // connection: for the part of an answer that only reads and need not keep every other
+  // writer waiting, such as counters over a whole event.
+  template <class Work, class Then>
+  static auto write(Call& call, Work&& work, Then&& then) {
     OrganizerScope scope(call);
-    Tx tx(scope.db());
-    auto locked = std::chrono::steady_clock::now();
-    auto result = std::forward<Work>(work)(scope);
-    tx.commit();
-    if constexpr (std::is_same_v<decltype(result), Reply>) {
-      std::chrono::duration<double, std::milli> held = std::chrono::steady_clock::now() - locked;
-      result.headers.emplace_back("Server-Timing", "db-write;dur=" + std::to_string(held.count()));
-    }
-    return result;
+    std::chrono::duration<double, std::milli> held{};
+    auto written = [&] {
+      Tx tx(scope.db());
+      auto locked = std::chrono::steady_clock::now();
+      auto result = std::forward<Work>(work)(scope);
+      tx.commit();
+      held = std::chrono::steady_clock::now() - locked;
+      return result;
+    }();
+    auto answer = std::forward<Then>(then)(scope, std::move(written));
+    if constexpr (std::is_same_v<decltype(answer), Reply>)
+      answer.headers.emplace_back("Server-Timing", "db-write;dur=" + std::to_string(held.count()));
+    return answer;
   }
 
  private:

@@ -55,9 +55,10 @@ bool acceptsGzip(std::string_view header) {
 std::string gzipText(std::string_view text) {
   if (text.size() > std::numeric_limits<uInt>::max()) throw std::runtime_error("gzip: text too large for one pass");
   z_stream z{};
-  // Level 1: the manifest's repeated keys compress nearly as well as at the default level,
-  // in a third of the time, and the answer waits for it.
-  if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  // The default level: on a 31 MB manifest it takes about 0.15 s longer than level 1 and
+  // sends 0.5 MB less (2.5 MB instead of 3.0 MB), which is seconds on the slow links that
+  // compression is for.
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("gzip: cannot start the compressor");
   std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));

@@ -29,15 +29,21 @@ Reply scanTicket(Call& call) {
   auto code = f.text("qrcode", TextRule{true, true, 1, kMaxTicketCodeLength});
   auto eventUuid = f.text("event_uuid", TextRule{false, true, 0, 64});
   f.throwIfInvalid();
-  return OrganizerScope::write(call, [&](OrganizerScope& s) {
-    std::optional<std::int64_t> eventId;
-    if (eventUuid) eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(*eventUuid);
-    auto outcome = CheckinStore(s.db(), s.organizerId(), s.now()).scan(*code, eventId);
-    return Reply::json(scanStatus(outcome.result), json{{"success", outcome.result == "success"},
-                                                        {"result", outcome.result},
-                                                        {"message", outcome.message},
-                                                        {"data", outcome.data}});
-  });
+  return OrganizerScope::write(
+      call,
+      [&](OrganizerScope& s) {
+        std::optional<std::int64_t> eventId;
+        if (eventUuid) eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(*eventUuid);
+        return CheckinStore(s.db(), s.organizerId(), s.now()).scan(*code, eventId);
+      },
+      [](OrganizerScope& s, ScanOutcome outcome) {
+        if (outcome.ticketEventId)
+          outcome.data["stats"] = CheckinStore(s.db(), s.organizerId(), s.now()).stats(*outcome.ticketEventId);
+        return Reply::json(scanStatus(outcome.result), json{{"success", outcome.result == "success"},
+                                                            {"result", outcome.result},
+                                                            {"message", outcome.message},
+                                                            {"data", outcome.data}});
+      });
 }
 
 Reply revertCheckin(Call& call) {
@@ -133,10 +139,17 @@ std::vector<SyncItem> parseSyncItems(const json& body) {
 
 Reply syncCheckins(Call& call) {
   auto items = parseSyncItems(call.body());
-  return OrganizerScope::write(call, [&](OrganizerScope& s) {
-    auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(call.param("uuid"));
-    return Reply::ok(CheckinStore(s.db(), s.organizerId(), s.now()).sync(eventId, items));
-  });
+  std::int64_t eventId = 0;
+  return OrganizerScope::write(
+      call,
+      [&](OrganizerScope& s) {
+        eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(call.param("uuid"));
+        return CheckinStore(s.db(), s.organizerId(), s.now()).sync(eventId, items);
+      },
+      [&](OrganizerScope& s, json answer) {
+        answer["stats"] = CheckinStore(s.db(), s.organizerId(), s.now()).stats(eventId);
+        return Reply::ok(answer);
+      });
 }
 
 void registerCheckinRoutes(Router& router) {

@@ -54,8 +54,16 @@ const char* const kTicketByCodeSql =
     " LEFT JOIN checkins c ON c.ticket_id = t.id AND c.reverted_at IS NULL"
     " WHERE t.code = ?1 COLLATE NOCASE AND e.organizer_id = ?2";
 
+Stmt& CheckinStore::statement(std::optional<Stmt>& slot, const char* sql) {
+  if (slot)
+    slot->reset();
+  else
+    slot.emplace(m_db, sql);
+  return *slot;
+}
+
 std::optional<CheckinStore::Ticket> CheckinStore::findTicket(const std::string& code) {
-  Stmt s(m_db, kTicketByCodeSql);
+  auto& s = statement(m_findTicket, kTicketByCodeSql);
   s.with(code, m_org);
   if (!s.step()) return std::nullopt;
   Ticket t;
@@ -96,18 +104,20 @@ std::pair<std::string, std::string> CheckinStore::judge(const std::optional<Tick
 }
 
 std::int64_t CheckinStore::admit(std::int64_t ticketId, std::int64_t at, const char* source) {
-  Stmt s(m_db, "INSERT INTO checkins (ticket_id, checked_in_at, source) VALUES (?, ?, ?)");
-  s.with(ticketId, at, source).run();
+  statement(m_admit, "INSERT INTO checkins (ticket_id, checked_in_at, source) VALUES (?, ?, ?)")
+      .with(ticketId, at, source)
+      .run();
   return m_db.lastInsertId();
 }
 
 void CheckinStore::log(std::optional<std::int64_t> eventId, std::optional<std::int64_t> ticketId,
                        const std::string& code, const std::string& result, const char* source, std::int64_t at,
                        std::optional<std::int64_t> checkinId) {
-  Stmt s(m_db,
-         "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at, checkin_id)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  s.with(m_org, eventId, ticketId, code, result, source, at, checkinId).run();
+  statement(m_log,
+            "INSERT INTO scan_log (organizer_id, event_id, ticket_id, code, result, source, scanned_at, checkin_id)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+      .with(m_org, eventId, ticketId, code, result, source, at, checkinId)
+      .run();
 }
 
 json CheckinStore::details(const Ticket& t, std::optional<std::int64_t> expectedEventId) {
@@ -141,8 +151,7 @@ json CheckinStore::details(const Ticket& t, std::optional<std::int64_t> expected
             {"calendar_starts_at", isoOrNull(t.dateStart)}}},
           {"expected_event", expected},
           {"checkin", t.checkinId ? checkinJson(*t.checkinId, *t.checkedInAt) : json(nullptr)},
-          {"previous_check_ins", previous},
-          {"stats", stats(t.eventId)}};
+          {"previous_check_ins", previous}};
 }
 
 ScanOutcome CheckinStore::scan(const std::string& code, std::optional<std::int64_t> expectedEventId) {
@@ -165,7 +174,7 @@ ScanOutcome CheckinStore::scan(const std::string& code, std::optional<std::int64
                       : std::nullopt,
       ticket ? std::optional<std::int64_t>(ticket->id) : std::nullopt, ticket ? ticket->code : code, result, "online",
       m_now, result == "success" ? ticket->checkinId : std::nullopt);
-  return {result, message, data};
+  return {result, message, data, ticket ? std::optional<std::int64_t>(ticket->eventId) : std::nullopt};
 }
 
 void CheckinStore::revert(std::int64_t checkinId) {
@@ -304,6 +313,5 @@ json CheckinStore::sync(std::int64_t eventId, const std::vector<SyncItem>& items
             {"refunded", counts["refunded"]},
             {"wrong_event", counts["wrong_event"]},
             {"not_found", counts["not_found"]},
-            {"skipped", counts["skipped"]}}},
-          {"stats", stats(eventId)}};
+            {"skipped", counts["skipped"]}}}};
 }

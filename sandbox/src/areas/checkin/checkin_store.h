@@ -14,7 +14,8 @@
 struct ScanOutcome {
   std::string result;  // success, already_checked_in, wrong_event, refunded, not_found
   std::string message;
-  nlohmann::json data;  // the scan details, or null for an unknown code
+  nlohmann::json data;                        // the scan details without their counters, or null for an unknown code
+  std::optional<std::int64_t> ticketEventId;  // whose counters complete the details
 };
 
 struct SyncItem {
@@ -27,7 +28,9 @@ class CheckinStore {
  public:
   CheckinStore(Db& db, std::int64_t organizerId, std::int64_t now) : m_db(db), m_org(organizerId), m_now(now) {}
 
-  // Judges the code, admits the ticket when it is valid, and logs the attempt.
+  // Judges the code, admits the ticket when it is valid, and logs the attempt. The counters
+  // (stats) are left to the caller: they read every ticket of the event, which need not
+  // happen while the admission holds the write lock.
   ScanOutcome scan(const std::string& code, std::optional<std::int64_t> expectedEventId);
   // Withdraws an admission so the ticket can be scanned again; 404 unless it is a standing
   // admission of the organizer's.
@@ -38,7 +41,8 @@ class CheckinStore {
   nlohmann::json scannerEvents();
   nlohmann::json stats(std::int64_t eventId, std::optional<std::int64_t> calendarId = std::nullopt);
   // Applies the items in order. An item whose nonce was seen before gets its first answer
-  // again and changes nothing. The caller keeps batches to kMaxSyncBatchItems.
+  // again and changes nothing. The caller keeps batches to kMaxSyncBatchItems and adds the
+  // counters, as for scan().
   nlohmann::json sync(std::int64_t eventId, const std::vector<SyncItem>& items);
   // The event's date with this id, when it has one.
   bool isEventDate(std::int64_t eventId, std::int64_t dateId);
@@ -55,9 +59,14 @@ class CheckinStore {
            std::optional<std::int64_t> checkinId = std::nullopt);
   nlohmann::json details(const Ticket& ticket, std::optional<std::int64_t> expectedEventId);
 
+  // A statement prepared on first use and reused after: a sync batch runs the same few
+  // statements for each of its items.
+  Stmt& statement(std::optional<Stmt>& slot, const char* sql);
+
   Db& m_db;
   std::int64_t m_org;
   std::int64_t m_now;
+  std::optional<Stmt> m_findTicket, m_admit, m_log;
 };
 
 // The lookup of a ticket by its code (parameters: code, organizer id). Codes match whatever
