@@ -269,6 +269,11 @@ TEST_F(CheckinTest, SoldOnTheScannerIsTheEventsTicketsSold) {
     EXPECT_EQ(r.body["data"]["stats"], row.stats) << r.raw;
     EXPECT_EQ(counters(), row.stats);
   }
+  // An upload answers with the same counters.
+  auto uploaded = sync(uuid, json::array({item("i0000000-0000-4000-8000-000000000001", "ZTPAID03")}));
+  json all{{"entered_count", 3}, {"tickets_total", 3}, {"percent", 100.0}};
+  EXPECT_EQ(uploaded.body["data"]["stats"], all) << uploaded.raw;
+  EXPECT_EQ(counters(), all);
 }
 
 TEST_F(CheckinTest, DoorEventHoldsEveryKindOfTicketInUpperCase) {
