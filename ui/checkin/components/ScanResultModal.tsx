@@ -31,7 +31,7 @@ function Sheet({ result, isUndoing, onClose, onScanNext, onUndo }: ScanResultMod
   const { t } = useTranslation();
   const titleId = useId();
   const primary = useRef<HTMLButtonElement>(null);
-  const view = presentResult(result.result);
+  const view = presentResult(result);
   const isSuccess = result.result === 'success';
   const checkin = result.data?.checkin ?? null;
   const time = clockTime(checkin?.checked_in_at);

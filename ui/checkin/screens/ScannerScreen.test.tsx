@@ -189,6 +189,20 @@ describe('manual entry', () => {
     expect(screen.getByRole('tab', { name: 'Camera' })).toHaveAttribute('aria-selected', 'true');
   });
 
+  it('a ticket of an unpaid order reads as not paid, with its details', async () => {
+    const unpaid = valid('ZT-U');
+    answers['ZT-U'] = [
+      404,
+      { success: false, result: 'not_found', message: 'The order of this ticket is not paid.', data: { ...unpaid.data, order: { ...unpaid.data.order, status_id: 1 }, checkin: null } },
+    ];
+    const field = await openManual();
+    await userEvent.type(field, 'ZT-U{Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Not paid' });
+    expect(sheet).toHaveTextContent("The order of this ticket hasn't been paid");
+    expect(sheet).toHaveTextContent('#100012');
+    expect(sheet).not.toHaveTextContent('Ask the guest for the original ticket');
+  });
+
   it('a failed scan shows the toast and no sheet', async () => {
     answers['ZT-500'] = [500, { success: false, message: 'boom' }];
     const field = await openManual();
@@ -272,6 +286,7 @@ describe('history, counters and camera', () => {
             history: [
               { id: 1, result: 'success', scanned_at: '2030-03-01T18:04:05Z', code: 'ZT-1', buyer_name: 'Ana', order_number: 100012, event: { name: 'Spring Gala' } },
               { id: 2, result: 'not_found', scanned_at: null, code: 'BAD', buyer_name: null, order_number: null, event: null },
+              { id: 3, result: 'reverted', scanned_at: '2030-03-01T18:05:00Z', code: 'ZT-1', buyer_name: 'Ana', order_number: 100012, event: { name: 'Spring Gala' } },
             ],
           },
         }),
@@ -282,6 +297,10 @@ describe('history, counters and camera', () => {
     const rows = await screen.findAllByTestId('history-row');
     expect(rows[0]).toHaveTextContent(/Ana\d\d:\d\d · Accepted · Spring Gala#100012/);
     expect(rows[1]).toHaveTextContent('BADNot found');
+    // An undone check-in is not a second acceptance.
+    expect(rows[2]).toHaveTextContent(/Ana\d\d:\d\d · Undone · Spring Gala#100012/);
+    expect(rows[2]).not.toHaveTextContent('Accepted');
+    expect(rows[2]!.querySelector('[data-tone]')).toHaveAttribute('data-tone', 'neutral');
   });
 
   it('a failed history load shows the empty state', async () => {

@@ -62,7 +62,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   const showResult = useCallback(
     (next: ScanResult) => {
       setResult(next);
-      hapticFeedback(feedbackKind(next.result));
+      hapticFeedback(feedbackKind(next));
     },
     [setResult],
   );

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
-import { acceptReading, detailRows, effectiveEvent, formatTicketPrice, presentResult, viewfinderEdge, type Reading } from './scannerRules';
+import { acceptReading, detailRows, effectiveEvent, formatTicketPrice, historyLabelKey, historyTone, presentResult, viewfinderEdge, type Reading } from './scannerRules';
 
 const gala: ScannerEvent = { uuid: 'ev-1', name: 'Spring Gala', next_calendar: null };
 const meetup: ScannerEvent = { uuid: 'ev-2', name: 'Meetup', next_calendar: { date_start: '2025-03-01T18:00:00Z' } };
@@ -80,7 +80,57 @@ describe('result sheet details', () => {
     ['not_found', 'error', 'scanner.result.notFoundTitle', true],
     ['a code the client does not know', 'error', 'scanner.result.notFoundTitle', true],
   ])('%s is shown as %s', (code, tone, titleKey, note) => {
-    expect(presentResult(code)).toMatchObject({ tone, titleKey, showNote: note });
+    expect(presentResult({ result: code, data: null })).toMatchObject({ tone, titleKey, showNote: note });
+  });
+});
+
+describe('a refusal for an unpaid order reads as unpaid', () => {
+  const withOrder = (result: string, order: object | null): ScanResult => ({
+    result,
+    message: 'The order of this ticket is not paid.',
+    data: { order: order as NonNullable<ScanResult['data']>['order'] },
+  });
+  it.each<[string, ScanResult, string]>([
+    ['not found, order pending (1)', withOrder('not_found', { status_id: 1 }), 'scanner.result.unpaidTitle'],
+    ['not found, order awaiting a manual payment (5)', withOrder('not_found', { status_id: 5 }), 'scanner.result.unpaidTitle'],
+    ['not found, a status this client does not know', withOrder('not_found', { status_id: 12 }), 'scanner.result.unpaidTitle'],
+    ['not found, order paid (2): the ticket itself is not valid', withOrder('not_found', { status_id: 2 }), 'scanner.result.notFoundTitle'],
+    ['not found, order cancelled (3)', withOrder('not_found', { status_id: 3 }), 'scanner.result.notFoundTitle'],
+    ['not found, order refunded (4)', withOrder('not_found', { status_id: 4 }), 'scanner.result.notFoundTitle'],
+    ['not found, order refunded (7)', withOrder('not_found', { status_id: 7 }), 'scanner.result.notFoundTitle'],
+    ['not found, order marked refunded', withOrder('not_found', { status_id: 1, is_refunded: true }), 'scanner.result.notFoundTitle'],
+    ['not found, order without a status', withOrder('not_found', { number: 5 }), 'scanner.result.notFoundTitle'],
+    ['not found, no order', withOrder('not_found', null), 'scanner.result.notFoundTitle'],
+    ['not found, no details', { result: 'not_found', message: '', data: null }, 'scanner.result.notFoundTitle'],
+    ['a check-in of an unpaid order is still a check-in', withOrder('success', { status_id: 1 }), 'scanner.result.successTitle'],
+    ['refunded stays refunded', withOrder('refunded', { status_id: 1 }), 'scanner.result.refundedTitle'],
+  ])('%s', (_case, result, titleKey) => {
+    expect(presentResult(result).titleKey).toBe(titleKey);
+  });
+
+  it('is a warning with its own subtitle and no hint of a fake ticket', () => {
+    expect(presentResult(withOrder('not_found', { status_id: 1 }))).toEqual({
+      tone: 'warning',
+      icon: 'alert-triangle',
+      titleKey: 'scanner.result.unpaidTitle',
+      subtitleKey: 'scanner.result.unpaidSubtitle',
+      showNote: false,
+    });
+  });
+});
+
+describe('history rows', () => {
+  it.each<[string, string, string | null]>([
+    ['success', 'success', 'scanner.history.result.success'],
+    ['already_checked_in', 'warning', 'scanner.history.result.already_checked_in'],
+    ['wrong_event', 'warning', 'scanner.history.result.wrong_event'],
+    ['refunded', 'error', 'scanner.history.result.refunded'],
+    ['not_found', 'error', 'scanner.history.result.not_found'],
+    ['reverted', 'neutral', 'scanner.history.result.reverted'],
+    ['something new', 'error', null],
+  ])('%s: %s tone, label %s', (code, tone, labelKey) => {
+    expect(historyTone(code)).toBe(tone);
+    expect(historyLabelKey(code)).toBe(labelKey);
   });
 });
 
