@@ -178,6 +178,20 @@ describe('manual entry', () => {
     expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
   });
 
+  it('upper-cases what is typed, wherever the caret is, and checks the code in capitals', async () => {
+    answers['ZT-AB1'] = [200, valid('ZT-AB1')];
+    const field = await openManual();
+    await userEvent.type(field, 'zt-b1');
+    expect(field).toHaveValue('ZT-B1');
+    // Typing in the middle keeps the caret there.
+    await userEvent.type(field, 'a', { initialSelectionStart: 3, initialSelectionEnd: 3 });
+    expect(field).toHaveValue('ZT-AB1');
+    expect((field as HTMLInputElement).selectionStart).toBe(4);
+    await userEvent.type(field, ' {Enter}');
+    await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(scans).toEqual([{ qrcode: 'ZT-AB1' }]);
+  });
+
   it('"Scan next" after a refused ticket returns to the camera', async () => {
     answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
     const field = await openManual();
