@@ -86,6 +86,15 @@ function renderScreen(props: { eventUuid?: string; onEventParamConsumed?: () => 
 
 const card = () => screen.getByTestId('event-selector-card');
 
+/** A camera that opens: a stream whose tracks stop, a video that plays, frames that never decode. */
+function fakeCamera() {
+  const stream = { getTracks: () => [{ stop: () => {} }] };
+  Object.defineProperty(navigator, 'mediaDevices', { configurable: true, value: { getUserMedia: () => Promise.resolve(stream) } });
+  vi.spyOn(HTMLMediaElement.prototype, 'play').mockResolvedValue(undefined);
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  return { remove: () => void Reflect.deleteProperty(navigator, 'mediaDevices') };
+}
+
 /** A handheld scanner: the characters and Enter within a few milliseconds. */
 function handheldBurst(code: string, target: Element = document.body) {
   for (const key of code) fireEvent.keyDown(target, { key });
@@ -192,15 +201,43 @@ describe('manual entry', () => {
     expect(scans).toEqual([{ qrcode: 'ZT-AB1' }]);
   });
 
-  it('"Scan next" after a refused ticket returns to the camera', async () => {
+  it('"Scan next" after a refused ticket returns to a working camera', async () => {
+    const camera = fakeCamera();
     answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
     const field = await openManual();
     await userEvent.type(field, 'ZT-R{Enter}');
     const sheet = await screen.findByRole('dialog', { name: 'Ticket invalid' });
     expect(sheet).toHaveTextContent('Order has been refunded');
     expect(sheet).toHaveTextContent('Ask the guest for the original ticket');
+    expect(within(sheet).queryByTestId('no-camera-note')).toBeNull();
     await userEvent.click(within(sheet).getByRole('button', { name: 'Scan next' }));
     expect(screen.getByRole('tab', { name: 'Camera' })).toHaveAttribute('aria-selected', 'true');
+    expect(await screen.findByTestId('camera-video')).toBeInTheDocument();
+    camera.remove();
+  });
+
+  it('without a usable camera "Scan next" stays in manual entry and the sheet says why', async () => {
+    // jsdom has no camera: the check on opening finds none.
+    answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
+    const field = await openManual();
+    expect(useScannerScreenStore.getState().cameraGranted).toBe(false);
+    await userEvent.type(field, 'ZT-R{Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket invalid' });
+    expect(within(sheet).getByTestId('no-camera-note')).toHaveTextContent('No camera is available, so the next code is typed by hand.');
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Scan next' }));
+    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
+    expect(screen.getByRole('textbox', { name: 'Enter ticket code' })).toBeInTheDocument();
+  });
+
+  it('without a usable camera "Continue" after a handheld scan in camera mode goes to manual entry', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    renderScreen();
+    await screen.findByRole('heading', { name: 'Scan tickets with the camera' });
+    handheldBurst('ZT-1');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(within(sheet).getByTestId('no-camera-note')).toBeInTheDocument();
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Continue' }));
+    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
   });
 
   it('a ticket of an unpaid order reads as not paid, with its details', async () => {

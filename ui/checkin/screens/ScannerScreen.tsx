@@ -18,7 +18,7 @@ import { useScannedCodeHandler } from '../scanDispatch';
 import { useOfflineCheckin } from '../useOfflineCheckin';
 import { hapticFeedback } from './haptics';
 import { useHandheldScanner } from './handheldScanner';
-import { acceptReading, effectiveEvent, feedbackKind, type Reading } from './scannerRules';
+import { acceptReading, effectiveEvent, explainsMissingCamera, feedbackKind, modeAfterResult, type Reading, type SheetExit } from './scannerRules';
 import { useScannerScreenStore } from './scannerScreenStore';
 
 function subscribeVisibility(onChange: () => void) {
@@ -37,7 +37,7 @@ export interface ScannerScreenProps {
 export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreenProps) {
   const { t } = useTranslation();
   useDarkScrollbars();
-  const { mode, picked, result, setMode, pick, setResult } = useScannerScreenStore();
+  const { mode, picked, result, cameraGranted, setMode, pick, setResult } = useScannerScreenStore();
   const [pickerOpen, setPickerOpen] = useState(false);
   // A hidden window (minimised, another desktop) is not the screen in front: the camera goes.
   const active = useSyncExternalStore(subscribeVisibility, isVisible, isVisible);
@@ -93,10 +93,15 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
     lastReading.current = null;
     setResult(null);
   }, [setResult]);
-  const scanNext = useCallback(() => {
-    closeResult();
-    if (useScannerScreenStore.getState().mode !== 'camera') setMode('camera');
-  }, [closeResult, setMode]);
+  const leaveResult = useCallback(
+    (exit: SheetExit) => {
+      closeResult();
+      const state = useScannerScreenStore.getState();
+      const next = modeAfterResult(exit, state.mode, state.cameraGranted);
+      if (next !== state.mode) setMode(next);
+    },
+    [closeResult, setMode],
+  );
   const onUndo = useCallback(async () => {
     if (!result) return;
     if (await undo(result, effectiveUuid)) closeResult();
@@ -141,7 +146,15 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
         onSelect={selectEvent}
         onClose={() => setPickerOpen(false)}
       />
-      <ScanResultModal result={result} isUndoing={isUndoing} onClose={closeResult} onScanNext={scanNext} onUndo={() => void onUndo()} />
+      <ScanResultModal
+        result={result}
+        isUndoing={isUndoing}
+        onClose={closeResult}
+        onContinue={() => leaveResult('continue')}
+        onScanNext={() => leaveResult('scan-next')}
+        explainNoCamera={result !== null && explainsMissingCamera(result.result === 'success' ? 'continue' : 'scan-next', mode, cameraGranted)}
+        onUndo={() => void onUndo()}
+      />
     </div>
   );
 }

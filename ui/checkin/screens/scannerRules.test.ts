@@ -1,6 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
-import { acceptReading, detailRows, effectiveEvent, formatTicketPrice, historyLabelKey, historyTone, presentResult, viewfinderEdge, type Reading } from './scannerRules';
+import {
+  acceptReading,
+  detailRows,
+  effectiveEvent,
+  explainsMissingCamera,
+  formatTicketPrice,
+  historyLabelKey,
+  historyTone,
+  modeAfterResult,
+  presentResult,
+  viewfinderEdge,
+  type Reading,
+  type ScannerMode,
+  type SheetExit,
+} from './scannerRules';
 
 const gala: ScannerEvent = { uuid: 'ev-1', name: 'Spring Gala', next_calendar: null };
 const meetup: ScannerEvent = { uuid: 'ev-2', name: 'Meetup', next_calendar: { date_start: '2025-03-01T18:00:00Z' } };
@@ -34,6 +48,25 @@ describe('effective event', () => {
   ])('%s', (_case, picked, events, expected) => {
     const { event, isAuto } = effectiveEvent(picked, events);
     expect({ uuid: event?.uuid ?? null, isAuto }).toEqual(expected);
+  });
+});
+
+describe('the mode after a result sheet', () => {
+  it.each<[string, SheetExit, ScannerMode, boolean | null, ScannerMode, boolean]>([
+    ['"Scan next" from manual entry goes to a working camera', 'scan-next', 'manual', true, 'camera', false],
+    ['"Scan next" from history goes to a working camera', 'scan-next', 'history', true, 'camera', false],
+    ['"Scan next" with a camera not yet asked for goes to the camera, which asks', 'scan-next', 'manual', null, 'camera', false],
+    ['"Scan next" without a usable camera stays in manual entry', 'scan-next', 'manual', false, 'manual', true],
+    ['"Scan next" from history without a usable camera goes to manual entry', 'scan-next', 'history', false, 'manual', true],
+    ['"Scan next" in camera mode without a usable camera goes to manual entry', 'scan-next', 'camera', false, 'manual', true],
+    ['"Continue" keeps manual entry with a camera', 'continue', 'manual', true, 'manual', false],
+    ['"Continue" keeps manual entry without a camera, and says why', 'continue', 'manual', false, 'manual', true],
+    ['"Continue" keeps a working camera', 'continue', 'camera', true, 'camera', false],
+    ['"Continue" leaves a camera that cannot read for manual entry', 'continue', 'camera', false, 'manual', true],
+    ['"Continue" keeps history, where no camera is missed', 'continue', 'history', false, 'history', false],
+  ])('%s', (_case, exit, mode, granted, next, note) => {
+    expect(modeAfterResult(exit, mode, granted)).toBe(next);
+    expect(explainsMissingCamera(exit, mode, granted)).toBe(note);
   });
 });
 

@@ -36,6 +36,24 @@ export function acceptReading(text: string, now: number, last: Reading | null, b
   return { text, at: now };
 }
 
+/** How a result sheet was closed: its primary button for a success, or for any other result. */
+export type SheetExit = 'continue' | 'scan-next';
+
+/**
+ * The mode after the sheet's primary button. "Scan next" goes back to the camera and
+ * "Continue" keeps the mode; but a camera that is known to be unusable (none, refused, failed
+ * to start) cannot read the next ticket, so then both lead to manual entry. An unknown camera
+ * (not yet asked) still counts as usable: the camera view asks for it.
+ */
+export function modeAfterResult(exit: SheetExit, mode: ScannerMode, cameraGranted: boolean | null): ScannerMode {
+  const wanted = exit === 'scan-next' ? 'camera' : mode;
+  return wanted === 'camera' && cameraGranted === false ? 'manual' : wanted;
+}
+
+/** Without a usable camera the sheet says why the next ticket is typed by hand. */
+export const explainsMissingCamera = (exit: SheetExit, mode: ScannerMode, cameraGranted: boolean | null): boolean =>
+  cameraGranted === false && modeAfterResult(exit, mode, cameraGranted) === 'manual';
+
 const CURRENCY_PREFIX: Record<string, string> = { EUR: '€', USD: '$', RUB: '₽', RSD: 'din ' };
 
 /** "din 1500", "€12.50", "GBP 3": whole amounts without decimals, others with two. */
