@@ -10,8 +10,15 @@ import type { ScannerEvent } from '../checkin.records';
 import { notify, type ToastMessage } from '../notify';
 import { offlineStore } from '../offlineStore';
 import { freshIndexedDB, loadCheckinTexts } from '../testFixtures';
+import type * as PersistenceModule from '../../core/storage/persistence';
 import { ScannerScreen } from './ScannerScreen';
 import { useScannerScreenStore } from './scannerScreenStore';
+
+const persistence = vi.hoisted(() => ({ value: 'unknown' as 'persistent' | 'not-persistent' | 'unknown' }));
+vi.mock('../../core/storage/persistence', async (importOriginal) => ({
+  ...(await importOriginal<typeof PersistenceModule>()),
+  storagePersistence: () => Promise.resolve(persistence.value),
+}));
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const server = setupServer();
@@ -45,6 +52,7 @@ beforeEach(async () => {
   await offlineStore.close();
   vi.stubGlobal('indexedDB', freshIndexedDB());
   useScannerScreenStore.getState().reset();
+  persistence.value = 'unknown';
   events = [gala, meetup];
   scans = [];
   reverts = [];
@@ -370,5 +378,48 @@ describe('history, counters and camera', () => {
     expect(await screen.findByRole('heading', { name: 'Scan tickets with the camera' })).toBeInTheDocument();
     await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
     expect(screen.queryByTestId('checkin-stats')).toBeNull();
+  });
+});
+
+describe('offline mode and the service', () => {
+  it('the bar reads "Offline" while requests to the service get no answer, and "Online" once it answers again', async () => {
+    events = [gala];
+    let serviceUp = true;
+    const down = () => (serviceUp ? undefined : HttpResponse.error());
+    server.use(
+      http.all(api('/*'), () => down()),
+      http.get(api('/mobile/translations'), () => HttpResponse.json({ success: true, data: { locales: {} } })),
+    );
+    renderScreen();
+    const bar = await screen.findByTestId('offline-status-bar');
+    await waitFor(() => expect(bar).toHaveTextContent('Online'));
+    serviceUp = false;
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    await userEvent.type(screen.getByRole('textbox'), 'ZT-1{Enter}');
+    await waitFor(() => expect(bar).toHaveTextContent('Offline'));
+    expect(bar).not.toHaveTextContent('Online');
+    serviceUp = true;
+    // The probe asks again a second after the failure.
+    await waitFor(() => expect(bar).toHaveTextContent('Online'), { timeout: 3000 });
+  });
+
+  it('a window whose storage does not persist warns instead of offering offline mode', async () => {
+    persistence.value = 'not-persistent';
+    events = [gala];
+    renderScreen();
+    const warning = await screen.findByTestId('storage-warning');
+    expect(warning).toHaveTextContent('Offline mode is off in this window');
+    expect(warning).toHaveTextContent('This window keeps no data once it is closed');
+    expect(warning).toHaveTextContent('Online');
+    expect(screen.queryByTestId('offline-status-bar')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Download' })).toBeNull();
+  });
+
+  it.each(['persistent', 'unknown'] as const)('storage that is %s keeps the offline status bar', async (value) => {
+    persistence.value = value;
+    events = [gala];
+    renderScreen();
+    expect(await screen.findByTestId('offline-status-bar')).toBeInTheDocument();
+    expect(screen.queryByTestId('storage-warning')).toBeNull();
   });
 });

@@ -13,6 +13,8 @@ import { ScanHistoryList } from '../components/ScanHistoryList';
 import { ScannerModeTabs } from '../components/ScannerModeTabs';
 import { ScanResultModal } from '../components/ScanResultModal';
 import { Spinner } from '../../core/components';
+import { useStoragePersistence } from '../../core/hooks';
+import { StorageWarning } from '../components/StorageWarning';
 import { useUndoCheckin } from '../offlineActions';
 import { useScannedCodeHandler } from '../scanDispatch';
 import { useOfflineCheckin } from '../useOfflineCheckin';
@@ -57,6 +59,8 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   }, [eventUuid, events, pick, onEventParamConsumed]);
 
   const offline = useOfflineCheckin(effectiveUuid);
+  // Offline mode in a window whose storage dies with it would lose queued check-ins.
+  const storageKept = useStoragePersistence() !== 'not-persistent';
   const stats = useCheckinStats(effectiveUuid);
 
   const showResult = useCallback(
@@ -127,7 +131,8 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
           onOpen={() => setPickerOpen(true)}
           onClear={() => selectEvent(null)}
         />
-        {effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
+        {!storageKept && <StorageWarning isOnline={offline.network.isOnline} />}
+        {storageKept && effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
         <div className="flex flex-col gap-3">
           {mode === 'camera' && <CameraTab active={active} paused={busy} isScanning={isScanning} onReading={onReading} />}
           {mode === 'manual' && <ManualEntry isScanning={isScanning} onSubmit={handleScannedCode} />}
