@@ -117,8 +117,10 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   };
 
   return (
-    <div data-testid="scanner-screen" className="flex min-h-full w-full flex-col bg-[#0B0B0D] text-white">
-      <div className="mx-auto flex w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
+    // The screen fills the window and only the mode's own area scrolls, so a long history never
+    // pushes the mode switch out of sight.
+    <div data-testid="scanner-screen" className="flex h-full w-full flex-col bg-[#0B0B0D] text-white">
+      <div className="mx-auto flex min-h-0 w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
         <header className="flex items-center justify-between">
           <h1 className="text-2xl font-bold">{t('scanner.title')}</h1>
           {eventsLoading && events.length === 0 && <Spinner tone="light" size={16} label={t('common.loading')} />}
@@ -133,13 +135,13 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
         />
         {!storageKept && <StorageWarning isOnline={offline.network.isOnline} />}
         {storageKept && effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
-        <div className="flex flex-col gap-3">
+        <div data-testid="scanner-mode-area" className="-mx-1 flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto px-1 pb-1">
           {mode === 'camera' && <CameraTab active={active} paused={busy} isScanning={isScanning} onReading={onReading} />}
           {mode === 'manual' && <ManualEntry isScanning={isScanning} onSubmit={handleScannedCode} />}
           {mode === 'history' && <ScanHistoryList eventUuid={effectiveUuid} />}
           {mode === 'camera' && effectiveUuid && stats.data && <CheckinStatsBar stats={stats.data} />}
         </div>
-        <div className="mt-auto pt-1">
+        <div className="shrink-0 pt-1">
           <ScannerModeTabs mode={mode} onChange={setMode} />
         </div>
       </div>
