@@ -31,6 +31,7 @@ constexpr std::array kCommands{
     BridgeCommand{"event.emit", true, h::emitToAll},
     BridgeCommand{"event.emit_to", true, h::emitToTarget},
     BridgeCommand{"resources.close", true, h::closeResource},
+    BridgeCommand{"profile.is_off_the_record", true, h::profileOffTheRecord},
 };
 
 constexpr bool everyGrantedRowRuns()

@@ -21,6 +21,9 @@ struct BridgeServices {
     DeepLinks* deepLinks = nullptr;
     std::function<void(int)> exit;
     std::function<void()> restart;
+    // Whether the web profile keeps its storage only in memory; the scanner offers no offline
+    // mode then, since its queue would be gone with the window.
+    std::function<bool()> profileOffTheRecord;
 };
 
 // An object the Host keeps for the page under a numeric id until the page closes it.

@@ -152,4 +152,12 @@ BridgeResult restart(CommandContext& context, const QJsonObject&)
     return BridgeResult::success();
 }
 
+BridgeResult profileOffTheRecord(CommandContext& context, const QJsonObject&)
+{
+    // Without the profile to ask, the page must not take a guess for an answer.
+    if (!context.services.profileOffTheRecord)
+        return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("the web profile is not known"));
+    return BridgeResult::success(context.services.profileOffTheRecord());
+}
+
 } // namespace bridgehandlers

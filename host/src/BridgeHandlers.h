@@ -18,5 +18,6 @@ BridgeResult checkUpdate(CommandContext& context, const QJsonObject& args);
 BridgeResult runPendingUpdate(CommandContext& context, const QJsonObject& args);
 BridgeResult exit(CommandContext& context, const QJsonObject& args);
 BridgeResult restart(CommandContext& context, const QJsonObject& args);
+BridgeResult profileOffTheRecord(CommandContext& context, const QJsonObject& args);
 
 } // namespace bridgehandlers

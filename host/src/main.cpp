@@ -175,6 +175,7 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
+    services.profileOffTheRecord = [profile] { return profile->isOffTheRecord(); };
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);

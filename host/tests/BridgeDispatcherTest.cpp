@@ -33,6 +33,7 @@ protected:
         s.deepLinks = &m_links;
         s.exit = [this](int code) { m_exitCode = code; };
         s.restart = [this] { m_restarted = true; };
+        s.profileOffTheRecord = [this] { return m_offTheRecord; };
         return s;
     }
 
@@ -69,6 +70,7 @@ protected:
     int m_nextId = 0;
     std::optional<int> m_exitCode;
     bool m_restarted = false;
+    bool m_offTheRecord = false;
 };
 
 TEST_F(BridgeDispatcherTest, OpensAllowedUrlsAndRefusesLocalOnes)
@@ -297,6 +299,30 @@ TEST_F(BridgeDispatcherTest, ServicesAnswerAsTheUiExpects)
     EXPECT_EQ(invoke("process.exit", {}).value("code"), "invalid_args");
     EXPECT_TRUE(invoke("process.restart").value("ok").toBool());
     EXPECT_TRUE(m_restarted);
+
+    const QJsonObject kept = invoke("profile.is_off_the_record");
+    EXPECT_TRUE(kept.value("ok").toBool());
+    EXPECT_EQ(kept.value("data"), QJsonValue(false));
+    m_offTheRecord = true;
+    EXPECT_EQ(invoke("profile.is_off_the_record").value("data"), QJsonValue(true));
+}
+
+TEST(BridgeDispatcherWithoutProfile, TheStorageQuestionFailsRatherThanGuesses)
+{
+    QList<QJsonObject> sent;
+    BridgeDispatcher dispatcher(kApp, BridgeServices{}, [&sent](const QString& m) {
+        sent.append(QJsonDocument::fromJson(m.toUtf8()).object());
+    });
+    dispatcher.handle(kAppPage,
+                      QString::fromUtf8(QJsonDocument(QJsonObject{{"doc", "d"},
+                                                                  {"kind", "invoke"},
+                                                                  {"id", 1},
+                                                                  {"cmd", "profile.is_off_the_record"},
+                                                                  {"args", QJsonObject{}}})
+                                            .toJson(QJsonDocument::Compact)));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_FALSE(sent.first().value("ok").toBool());
+    EXPECT_EQ(sent.first().value("code"), "service_failed");
 }
 
 TEST(DeepLinksTest, OnlyZentiaUrlsAreTakenFromALaunch)

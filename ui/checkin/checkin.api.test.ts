@@ -178,8 +178,22 @@ describe('syncBatch', () => {
     expect(answer.results.map((r) => [r.client_nonce, r.result])).toEqual(results.map((r) => [r.client_nonce, r.result]));
   });
 
-  it('a failed upload is the transport error', async () => {
-    server.use(http.post(api('/events/ev/checkin/sync'), () => HttpResponse.json({}, { status: 503 })));
-    await expect(scannerApi.syncBatch('ev', [record('a')])).rejects.toMatchObject({ message: 'Request failed with status code 503' });
+  it.each<[string, number, JsonBodyType, object]>([
+    ['a failing status is the transport error', 503, {}, { message: 'Request failed with status code 503' }],
+    [
+      'a refusal inside a 2xx fails with its message and field errors',
+      200,
+      { success: false, message: 'Event is closed', errors: { checkins: ['closed'] }, data: { results: [{ client_nonce: 'a', result: 'success' }] } },
+      { name: 'ApiResponseError', message: 'Event is closed', errors: { checkins: ['closed'] } },
+    ],
+    ['a refusal without a message still fails', 201, { success: false }, { name: 'ApiResponseError', message: 'The service refused the upload' }],
+  ])('%s', async (_case, status, body, error) => {
+    server.use(http.post(api('/events/ev/checkin/sync'), () => HttpResponse.json(body, { status })));
+    await expect(scannerApi.syncBatch('ev', [record('a')])).rejects.toMatchObject(error);
+  });
+
+  it('an answer without "success" is read as before', async () => {
+    server.use(http.post(api('/events/ev/checkin/sync'), () => HttpResponse.json({ data: { results: [{ client_nonce: 'a', result: 'success' }], summary: { applied: 1 } } })));
+    expect((await scannerApi.syncBatch('ev', [record('a')])).summary.applied).toBe(1);
   });
 });

@@ -49,6 +49,13 @@ function scanFailure(error: unknown): ApiResponseError {
   return new ApiResponseError(message, isRecord(body) ? fieldErrorsIn(body.errors) : undefined);
 }
 
+export const UPLOAD_REFUSED_MESSAGE = 'The service refused the upload';
+
+function uploadRefusal(body: Record<string, unknown>): ApiResponseError {
+  const message = typeof body.message === 'string' && body.message.trim() !== '' ? body.message : UPLOAD_REFUSED_MESSAGE;
+  return new ApiResponseError(message, fieldErrorsIn(body.errors));
+}
+
 export function emptySummary(): SyncSummary {
   return { applied: 0, already_checked_in: 0, refunded: 0, wrong_event: 0, not_found: 0, skipped: 0, conflicts: 0 };
 }
@@ -132,6 +139,8 @@ export const scannerApi = {
     if (records.length === 0) return { results: [], summary: emptySummary() };
     const checkins = records.map(({ client_nonce, ticket_code, scanned_at }) => ({ client_nonce, ticket_code, scanned_at }));
     const answer = await apiSend('post', `/events/${segment(eventUuid)}/checkin/sync`, { body: { checkins } });
+    // A refusal inside a 2xx applied nothing: the queue must stay as it is.
+    if (isRecord(answer.body) && answer.body.success === false) throw uploadRefusal(answer.body);
     const data = envelopeData(answer.body);
     const results = listIn(answer.body, 'results', syncResultSchema, 'sync results');
     return { results, summary: summaryFrom(isRecord(data) ? data.summary : undefined, countConflicts(records, results)) };

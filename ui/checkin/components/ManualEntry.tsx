@@ -1,8 +1,26 @@
-import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type ChangeEvent, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Spinner } from '../../core/components';
 
 export const MANUAL_CODE_MIN = 2;
+
+/**
+ * Ticket codes are printed in capitals: what is typed is shown and sent that way, as a device
+ * keyboard set to capitals would. The caret stays where it was: the field is given the new text
+ * here, so React finds it unchanged and does not move the caret to the end.
+ */
+function upperCaseTyped(event: ChangeEvent<HTMLInputElement>): string {
+  const input = event.target;
+  const typed = input.value;
+  const upper = typed.toUpperCase();
+  if (upper !== typed) {
+    const { selectionStart, selectionEnd } = input;
+    input.value = upper;
+    // A letter whose capital is longer (ß) shifts the text; the caret then goes to the end.
+    if (upper.length === typed.length && selectionStart !== null && selectionEnd !== null) input.setSelectionRange(selectionStart, selectionEnd);
+  }
+  return upper;
+}
 
 /** The refusal of a typed code, or null when it may be checked. */
 export function manualCodeError(value: string): { count: number } | null {
@@ -46,7 +64,7 @@ export function ManualEntry({ isScanning, onSubmit }: ManualEntryProps) {
           ref={field}
           name="code"
           value={value}
-          onChange={(e) => setValue(e.target.value)}
+          onChange={(e) => setValue(upperCaseTyped(e))}
           placeholder={t('scanner.manual.placeholder')}
           aria-label={t('scanner.manual.title')}
           aria-invalid={error ? true : undefined}

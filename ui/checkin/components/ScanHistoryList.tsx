@@ -2,12 +2,13 @@ import '../../core/components/components.css';
 import { useTranslation } from 'react-i18next';
 import { useScanHistory } from '../checkin.queries';
 import type { ScanHistoryItem } from '../checkin.records';
-import { clockTime, historyLabelKey, historyTone, type ResultTone } from '../screens/scannerRules';
+import { clockTime, historyLabelKey, historyTone, type HistoryTone } from '../screens/scannerRules';
 import { Spinner } from '../../core/components';
 import { ScannerIcon, type ScannerIconName } from './ScannerIcon';
 
-const ROW_ICON: Record<ResultTone, { icon: ScannerIconName; className: string }> = {
+const ROW_ICON: Record<HistoryTone, { icon: ScannerIconName; className: string }> = {
   success: { icon: 'check', className: 'bg-green-500/20 text-green-400' },
+  neutral: { icon: 'rotate-ccw', className: 'bg-white/10 text-neutral-300' },
   warning: { icon: 'alert-triangle', className: 'bg-amber-500/20 text-amber-400' },
   error: { icon: 'x', className: 'bg-red-500/20 text-red-400' },
 };
@@ -73,13 +74,14 @@ export function ScanHistoryList({ eventUuid }: { eventUuid: string | null }) {
 
 function HistoryRow({ item }: { item: ScanHistoryItem }) {
   const { t } = useTranslation();
-  const look = ROW_ICON[historyTone(item.result)];
+  const tone = historyTone(item.result);
+  const look = ROW_ICON[tone];
   const labelKey = historyLabelKey(item.result);
   const meta = [clockTime(item.scanned_at), labelKey ? t(labelKey) : '', item.event?.name ?? ''].filter((part) => part.trim() !== '').join(' · ');
   const number = item.order_number;
   return (
-    <li data-testid="history-row" className="flex items-center gap-3 rounded-2xl bg-white/[0.07] p-3">
-      <span className={`flex h-10 w-10 shrink-0 items-center justify-center rounded-full ${look.className}`}>
+    <li data-testid="history-row" data-result={item.result} className="flex items-center gap-3 rounded-2xl bg-white/[0.07] p-3">
+      <span data-tone={tone} className={`flex h-10 w-10 shrink-0 items-center justify-center rounded-full ${look.className}`}>
         <ScannerIcon name={look.icon} size={18} strokeWidth={2.5} />
       </span>
       <span className="min-w-0 flex-1">

@@ -8,10 +8,14 @@ import { ScannerIcon } from './ScannerIcon';
 export interface ScanResultModalProps {
   result: ScanResult | null;
   isUndoing: boolean;
-  /** "Continue" (a success), the background or Escape: closes and keeps the mode. */
+  /** The background or Escape: closes and keeps the mode. */
   onClose: () => void;
-  /** "Scan next" (every other result): closes and goes back to the camera. */
+  /** "Continue" (a success): closes and keeps the mode, unless that is a camera that cannot read. */
+  onContinue: () => void;
+  /** "Scan next" (every other result): closes and goes back to the camera, or to manual entry without one. */
   onScanNext: () => void;
+  /** No usable camera: the note that the next code is typed by hand. */
+  explainNoCamera?: boolean;
   onUndo: () => void;
 }
 
@@ -27,17 +31,17 @@ export function ScanResultModal(props: ScanResultModalProps) {
   return <Sheet {...props} result={props.result} />;
 }
 
-function Sheet({ result, isUndoing, onClose, onScanNext, onUndo }: ScanResultModalProps & { result: ScanResult }) {
+function Sheet({ result, isUndoing, onClose, onContinue, onScanNext, onUndo, explainNoCamera = false }: ScanResultModalProps & { result: ScanResult }) {
   const { t } = useTranslation();
   const titleId = useId();
   const primary = useRef<HTMLButtonElement>(null);
-  const view = presentResult(result.result);
+  const view = presentResult(result);
   const isSuccess = result.result === 'success';
   const checkin = result.data?.checkin ?? null;
   const time = clockTime(checkin?.checked_in_at);
   const subtitle = t(view.subtitleKey, { time, name: result.data?.event?.name ?? '' });
   const rows = detailRows(result);
-  const close = isSuccess ? onClose : onScanNext;
+  const close = isSuccess ? onContinue : onScanNext;
 
   // Enter or Space anywhere in the sheet closes it; on a focused button they press that button.
   const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
@@ -75,6 +79,12 @@ function Sheet({ result, isUndoing, onClose, onScanNext, onUndo }: ScanResultMod
             </div>
           ))}
         </dl>
+      )}
+      {explainNoCamera && (
+        <p data-testid="no-camera-note" className="mt-4 flex items-start gap-2 rounded-xl bg-surface-secondary px-3 py-2 text-sm text-ink-secondary">
+          <ScannerIcon name="camera" size={16} className="mt-0.5 shrink-0" />
+          {t('scanner.result.noCameraNote')}
+        </p>
       )}
       <div className="mt-6 flex flex-col gap-2">
         {isSuccess && checkin && (

@@ -15,6 +15,12 @@ const GLYPHS = {
       <path d="M4 20v-7a4 4 0 0 1 4-4h12" />
     </>
   ),
+  'rotate-ccw': (
+    <>
+      <polyline points="1 4 1 10 7 10" />
+      <path d="M3.51 15a9 9 0 1 0 2.13-9.36L1 10" />
+    </>
+  ),
   'refresh-cw': (
     <>
       <polyline points="23 4 23 10 17 10" />

@@ -10,8 +10,15 @@ import type { ScannerEvent } from '../checkin.records';
 import { notify, type ToastMessage } from '../notify';
 import { offlineStore } from '../offlineStore';
 import { freshIndexedDB, loadCheckinTexts } from '../testFixtures';
+import type * as PersistenceModule from '../../core/storage/persistence';
 import { ScannerScreen } from './ScannerScreen';
 import { useScannerScreenStore } from './scannerScreenStore';
+
+const persistence = vi.hoisted(() => ({ value: 'unknown' as 'persistent' | 'not-persistent' | 'unknown' }));
+vi.mock('../../core/storage/persistence', async (importOriginal) => ({
+  ...(await importOriginal<typeof PersistenceModule>()),
+  storagePersistence: () => Promise.resolve(persistence.value),
+}));
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const server = setupServer();
@@ -45,6 +52,7 @@ beforeEach(async () => {
   await offlineStore.close();
   vi.stubGlobal('indexedDB', freshIndexedDB());
   useScannerScreenStore.getState().reset();
+  persistence.value = 'unknown';
   events = [gala, meetup];
   scans = [];
   reverts = [];
@@ -85,6 +93,15 @@ function renderScreen(props: { eventUuid?: string; onEventParamConsumed?: () => 
 }
 
 const card = () => screen.getByTestId('event-selector-card');
+
+/** A camera that opens: a stream whose tracks stop, a video that plays, frames that never decode. */
+function fakeCamera() {
+  const stream = { getTracks: () => [{ stop: () => {} }] };
+  Object.defineProperty(navigator, 'mediaDevices', { configurable: true, value: { getUserMedia: () => Promise.resolve(stream) } });
+  vi.spyOn(HTMLMediaElement.prototype, 'play').mockResolvedValue(undefined);
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+  return { remove: () => void Reflect.deleteProperty(navigator, 'mediaDevices') };
+}
 
 /** A handheld scanner: the characters and Enter within a few milliseconds. */
 function handheldBurst(code: string, target: Element = document.body) {
@@ -178,15 +195,71 @@ describe('manual entry', () => {
     expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
   });
 
-  it('"Scan next" after a refused ticket returns to the camera', async () => {
+  it('upper-cases what is typed, wherever the caret is, and checks the code in capitals', async () => {
+    answers['ZT-AB1'] = [200, valid('ZT-AB1')];
+    const field = await openManual();
+    await userEvent.type(field, 'zt-b1');
+    expect(field).toHaveValue('ZT-B1');
+    // Typing in the middle keeps the caret there.
+    await userEvent.type(field, 'a', { initialSelectionStart: 3, initialSelectionEnd: 3 });
+    expect(field).toHaveValue('ZT-AB1');
+    expect((field as HTMLInputElement).selectionStart).toBe(4);
+    await userEvent.type(field, ' {Enter}');
+    await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(scans).toEqual([{ qrcode: 'ZT-AB1' }]);
+  });
+
+  it('"Scan next" after a refused ticket returns to a working camera', async () => {
+    const camera = fakeCamera();
     answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
     const field = await openManual();
     await userEvent.type(field, 'ZT-R{Enter}');
     const sheet = await screen.findByRole('dialog', { name: 'Ticket invalid' });
     expect(sheet).toHaveTextContent('Order has been refunded');
     expect(sheet).toHaveTextContent('Ask the guest for the original ticket');
+    expect(within(sheet).queryByTestId('no-camera-note')).toBeNull();
     await userEvent.click(within(sheet).getByRole('button', { name: 'Scan next' }));
     expect(screen.getByRole('tab', { name: 'Camera' })).toHaveAttribute('aria-selected', 'true');
+    expect(await screen.findByTestId('camera-video')).toBeInTheDocument();
+    camera.remove();
+  });
+
+  it('without a usable camera "Scan next" stays in manual entry and the sheet says why', async () => {
+    // jsdom has no camera: the check on opening finds none.
+    answers['ZT-R'] = [422, { success: false, result: 'refunded', message: 'Refunded' }];
+    const field = await openManual();
+    expect(useScannerScreenStore.getState().cameraGranted).toBe(false);
+    await userEvent.type(field, 'ZT-R{Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket invalid' });
+    expect(within(sheet).getByTestId('no-camera-note')).toHaveTextContent('No camera is available, so the next code is typed by hand.');
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Scan next' }));
+    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
+    expect(screen.getByRole('textbox', { name: 'Enter ticket code' })).toBeInTheDocument();
+  });
+
+  it('without a usable camera "Continue" after a handheld scan in camera mode goes to manual entry', async () => {
+    answers['ZT-1'] = [200, valid('ZT-1')];
+    renderScreen();
+    await screen.findByRole('heading', { name: 'Scan tickets with the camera' });
+    handheldBurst('ZT-1');
+    const sheet = await screen.findByRole('dialog', { name: 'Ticket valid' });
+    expect(within(sheet).getByTestId('no-camera-note')).toBeInTheDocument();
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Continue' }));
+    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
+  });
+
+  it('a ticket of an unpaid order reads as not paid, with its details', async () => {
+    const unpaid = valid('ZT-U');
+    answers['ZT-U'] = [
+      404,
+      { success: false, result: 'not_found', message: 'The order of this ticket is not paid.', data: { ...unpaid.data, order: { ...unpaid.data.order, status_id: 1 }, checkin: null } },
+    ];
+    const field = await openManual();
+    await userEvent.type(field, 'ZT-U{Enter}');
+    const sheet = await screen.findByRole('dialog', { name: 'Not paid' });
+    expect(sheet).toHaveTextContent("The order of this ticket hasn't been paid");
+    expect(sheet).toHaveTextContent('#100012');
+    expect(sheet).not.toHaveTextContent('Ask the guest for the original ticket');
   });
 
   it('a failed scan shows the toast and no sheet', async () => {
@@ -272,6 +345,7 @@ describe('history, counters and camera', () => {
             history: [
               { id: 1, result: 'success', scanned_at: '2030-03-01T18:04:05Z', code: 'ZT-1', buyer_name: 'Ana', order_number: 100012, event: { name: 'Spring Gala' } },
               { id: 2, result: 'not_found', scanned_at: null, code: 'BAD', buyer_name: null, order_number: null, event: null },
+              { id: 3, result: 'reverted', scanned_at: '2030-03-01T18:05:00Z', code: 'ZT-1', buyer_name: 'Ana', order_number: 100012, event: { name: 'Spring Gala' } },
             ],
           },
         }),
@@ -282,6 +356,10 @@ describe('history, counters and camera', () => {
     const rows = await screen.findAllByTestId('history-row');
     expect(rows[0]).toHaveTextContent(/Ana\d\d:\d\d · Accepted · Spring Gala#100012/);
     expect(rows[1]).toHaveTextContent('BADNot found');
+    // An undone check-in is not a second acceptance.
+    expect(rows[2]).toHaveTextContent(/Ana\d\d:\d\d · Undone · Spring Gala#100012/);
+    expect(rows[2]).not.toHaveTextContent('Accepted');
+    expect(rows[2]!.querySelector('[data-tone]')).toHaveAttribute('data-tone', 'neutral');
   });
 
   it('a failed history load shows the empty state', async () => {
@@ -300,5 +378,48 @@ describe('history, counters and camera', () => {
     expect(await screen.findByRole('heading', { name: 'Scan tickets with the camera' })).toBeInTheDocument();
     await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
     expect(screen.queryByTestId('checkin-stats')).toBeNull();
+  });
+});
+
+describe('offline mode and the service', () => {
+  it('the bar reads "Offline" while requests to the service get no answer, and "Online" once it answers again', async () => {
+    events = [gala];
+    let serviceUp = true;
+    const down = () => (serviceUp ? undefined : HttpResponse.error());
+    server.use(
+      http.all(api('/*'), () => down()),
+      http.get(api('/mobile/translations'), () => HttpResponse.json({ success: true, data: { locales: {} } })),
+    );
+    renderScreen();
+    const bar = await screen.findByTestId('offline-status-bar');
+    await waitFor(() => expect(bar).toHaveTextContent('Online'));
+    serviceUp = false;
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    await userEvent.type(screen.getByRole('textbox'), 'ZT-1{Enter}');
+    await waitFor(() => expect(bar).toHaveTextContent('Offline'));
+    expect(bar).not.toHaveTextContent('Online');
+    serviceUp = true;
+    // The probe asks again a second after the failure.
+    await waitFor(() => expect(bar).toHaveTextContent('Online'), { timeout: 3000 });
+  });
+
+  it('a window whose storage does not persist warns instead of offering offline mode', async () => {
+    persistence.value = 'not-persistent';
+    events = [gala];
+    renderScreen();
+    const warning = await screen.findByTestId('storage-warning');
+    expect(warning).toHaveTextContent('Offline mode is off in this window');
+    expect(warning).toHaveTextContent('This window keeps no data once it is closed');
+    expect(warning).toHaveTextContent('Online');
+    expect(screen.queryByTestId('offline-status-bar')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Download' })).toBeNull();
+  });
+
+  it.each(['persistent', 'unknown'] as const)('storage that is %s keeps the offline status bar', async (value) => {
+    persistence.value = value;
+    events = [gala];
+    renderScreen();
+    expect(await screen.findByTestId('offline-status-bar')).toBeInTheDocument();
+    expect(screen.queryByTestId('storage-warning')).toBeNull();
   });
 });

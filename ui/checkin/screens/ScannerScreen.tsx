@@ -13,12 +13,14 @@ import { ScanHistoryList } from '../components/ScanHistoryList';
 import { ScannerModeTabs } from '../components/ScannerModeTabs';
 import { ScanResultModal } from '../components/ScanResultModal';
 import { Spinner } from '../../core/components';
+import { useStoragePersistence } from '../../core/hooks';
+import { StorageWarning } from '../components/StorageWarning';
 import { useUndoCheckin } from '../offlineActions';
 import { useScannedCodeHandler } from '../scanDispatch';
 import { useOfflineCheckin } from '../useOfflineCheckin';
 import { hapticFeedback } from './haptics';
 import { useHandheldScanner } from './handheldScanner';
-import { acceptReading, effectiveEvent, feedbackKind, type Reading } from './scannerRules';
+import { acceptReading, effectiveEvent, explainsMissingCamera, feedbackKind, modeAfterResult, type Reading, type SheetExit } from './scannerRules';
 import { useScannerScreenStore } from './scannerScreenStore';
 
 function subscribeVisibility(onChange: () => void) {
@@ -37,7 +39,7 @@ export interface ScannerScreenProps {
 export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreenProps) {
   const { t } = useTranslation();
   useDarkScrollbars();
-  const { mode, picked, result, setMode, pick, setResult } = useScannerScreenStore();
+  const { mode, picked, result, cameraGranted, setMode, pick, setResult } = useScannerScreenStore();
   const [pickerOpen, setPickerOpen] = useState(false);
   // A hidden window (minimised, another desktop) is not the screen in front: the camera goes.
   const active = useSyncExternalStore(subscribeVisibility, isVisible, isVisible);
@@ -57,12 +59,14 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   }, [eventUuid, events, pick, onEventParamConsumed]);
 
   const offline = useOfflineCheckin(effectiveUuid);
+  // Offline mode in a window whose storage dies with it would lose queued check-ins.
+  const storageKept = useStoragePersistence() !== 'not-persistent';
   const stats = useCheckinStats(effectiveUuid);
 
   const showResult = useCallback(
     (next: ScanResult) => {
       setResult(next);
-      hapticFeedback(feedbackKind(next.result));
+      hapticFeedback(feedbackKind(next));
     },
     [setResult],
   );
@@ -93,10 +97,15 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
     lastReading.current = null;
     setResult(null);
   }, [setResult]);
-  const scanNext = useCallback(() => {
-    closeResult();
-    if (useScannerScreenStore.getState().mode !== 'camera') setMode('camera');
-  }, [closeResult, setMode]);
+  const leaveResult = useCallback(
+    (exit: SheetExit) => {
+      closeResult();
+      const state = useScannerScreenStore.getState();
+      const next = modeAfterResult(exit, state.mode, state.cameraGranted);
+      if (next !== state.mode) setMode(next);
+    },
+    [closeResult, setMode],
+  );
   const onUndo = useCallback(async () => {
     if (!result) return;
     if (await undo(result, effectiveUuid)) closeResult();
@@ -108,8 +117,10 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   };
 
   return (
-    <div data-testid="scanner-screen" className="flex min-h-full w-full flex-col bg-[#0B0B0D] text-white">
-      <div className="mx-auto flex w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
+    // The screen fills the window and only the mode's own area scrolls, so a long history never
+    // pushes the mode switch out of sight.
+    <div data-testid="scanner-screen" className="flex h-full w-full flex-col bg-[#0B0B0D] text-white">
+      <div className="mx-auto flex min-h-0 w-full max-w-[560px] flex-1 flex-col gap-3 px-4 pb-4 pt-5">
         <header className="flex items-center justify-between">
           <h1 className="text-2xl font-bold">{t('scanner.title')}</h1>
           {eventsLoading && events.length === 0 && <Spinner tone="light" size={16} label={t('common.loading')} />}
@@ -122,14 +133,15 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
           onOpen={() => setPickerOpen(true)}
           onClear={() => selectEvent(null)}
         />
-        {effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
-        <div className="flex flex-col gap-3">
+        {!storageKept && <StorageWarning isOnline={offline.network.isOnline} />}
+        {storageKept && effectiveUuid && <OfflineStatusBar {...offline.statusBar} />}
+        <div data-testid="scanner-mode-area" className="-mx-1 flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto px-1 pb-1">
           {mode === 'camera' && <CameraTab active={active} paused={busy} isScanning={isScanning} onReading={onReading} />}
           {mode === 'manual' && <ManualEntry isScanning={isScanning} onSubmit={handleScannedCode} />}
           {mode === 'history' && <ScanHistoryList eventUuid={effectiveUuid} />}
           {mode === 'camera' && effectiveUuid && stats.data && <CheckinStatsBar stats={stats.data} />}
         </div>
-        <div className="mt-auto pt-1">
+        <div className="shrink-0 pt-1">
           <ScannerModeTabs mode={mode} onChange={setMode} />
         </div>
       </div>
@@ -141,7 +153,15 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
         onSelect={selectEvent}
         onClose={() => setPickerOpen(false)}
       />
-      <ScanResultModal result={result} isUndoing={isUndoing} onClose={closeResult} onScanNext={scanNext} onUndo={() => void onUndo()} />
+      <ScanResultModal
+        result={result}
+        isUndoing={isUndoing}
+        onClose={closeResult}
+        onContinue={() => leaveResult('continue')}
+        onScanNext={() => leaveResult('scan-next')}
+        explainNoCamera={result !== null && explainsMissingCamera(result.result === 'success' ? 'continue' : 'scan-next', mode, cameraGranted)}
+        onUndo={() => void onUndo()}
+      />
     </div>
   );
 }

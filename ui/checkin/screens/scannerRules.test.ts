@@ -1,6 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
-import { acceptReading, detailRows, effectiveEvent, formatTicketPrice, presentResult, viewfinderEdge, type Reading } from './scannerRules';
+import {
+  acceptReading,
+  detailRows,
+  effectiveEvent,
+  explainsMissingCamera,
+  formatTicketPrice,
+  historyLabelKey,
+  historyTone,
+  modeAfterResult,
+  presentResult,
+  viewfinderEdge,
+  type Reading,
+  type ScannerMode,
+  type SheetExit,
+} from './scannerRules';
 
 const gala: ScannerEvent = { uuid: 'ev-1', name: 'Spring Gala', next_calendar: null };
 const meetup: ScannerEvent = { uuid: 'ev-2', name: 'Meetup', next_calendar: { date_start: '2025-03-01T18:00:00Z' } };
@@ -34,6 +48,25 @@ describe('effective event', () => {
   ])('%s', (_case, picked, events, expected) => {
     const { event, isAuto } = effectiveEvent(picked, events);
     expect({ uuid: event?.uuid ?? null, isAuto }).toEqual(expected);
+  });
+});
+
+describe('the mode after a result sheet', () => {
+  it.each<[string, SheetExit, ScannerMode, boolean | null, ScannerMode, boolean]>([
+    ['"Scan next" from manual entry goes to a working camera', 'scan-next', 'manual', true, 'camera', false],
+    ['"Scan next" from history goes to a working camera', 'scan-next', 'history', true, 'camera', false],
+    ['"Scan next" with a camera not yet asked for goes to the camera, which asks', 'scan-next', 'manual', null, 'camera', false],
+    ['"Scan next" without a usable camera stays in manual entry', 'scan-next', 'manual', false, 'manual', true],
+    ['"Scan next" from history without a usable camera goes to manual entry', 'scan-next', 'history', false, 'manual', true],
+    ['"Scan next" in camera mode without a usable camera goes to manual entry', 'scan-next', 'camera', false, 'manual', true],
+    ['"Continue" keeps manual entry with a camera', 'continue', 'manual', true, 'manual', false],
+    ['"Continue" keeps manual entry without a camera, and says why', 'continue', 'manual', false, 'manual', true],
+    ['"Continue" keeps a working camera', 'continue', 'camera', true, 'camera', false],
+    ['"Continue" leaves a camera that cannot read for manual entry', 'continue', 'camera', false, 'manual', true],
+    ['"Continue" keeps history, where no camera is missed', 'continue', 'history', false, 'history', false],
+  ])('%s', (_case, exit, mode, granted, next, note) => {
+    expect(modeAfterResult(exit, mode, granted)).toBe(next);
+    expect(explainsMissingCamera(exit, mode, granted)).toBe(note);
   });
 });
 
@@ -80,7 +113,57 @@ describe('result sheet details', () => {
     ['not_found', 'error', 'scanner.result.notFoundTitle', true],
     ['a code the client does not know', 'error', 'scanner.result.notFoundTitle', true],
   ])('%s is shown as %s', (code, tone, titleKey, note) => {
-    expect(presentResult(code)).toMatchObject({ tone, titleKey, showNote: note });
+    expect(presentResult({ result: code, data: null })).toMatchObject({ tone, titleKey, showNote: note });
+  });
+});
+
+describe('a refusal for an unpaid order reads as unpaid', () => {
+  const withOrder = (result: string, order: object | null): ScanResult => ({
+    result,
+    message: 'The order of this ticket is not paid.',
+    data: { order: order as NonNullable<ScanResult['data']>['order'] },
+  });
+  it.each<[string, ScanResult, string]>([
+    ['not found, order pending (1)', withOrder('not_found', { status_id: 1 }), 'scanner.result.unpaidTitle'],
+    ['not found, order awaiting a manual payment (5)', withOrder('not_found', { status_id: 5 }), 'scanner.result.unpaidTitle'],
+    ['not found, a status this client does not know', withOrder('not_found', { status_id: 12 }), 'scanner.result.unpaidTitle'],
+    ['not found, order paid (2): the ticket itself is not valid', withOrder('not_found', { status_id: 2 }), 'scanner.result.notFoundTitle'],
+    ['not found, order cancelled (3)', withOrder('not_found', { status_id: 3 }), 'scanner.result.notFoundTitle'],
+    ['not found, order refunded (4)', withOrder('not_found', { status_id: 4 }), 'scanner.result.notFoundTitle'],
+    ['not found, order refunded (7)', withOrder('not_found', { status_id: 7 }), 'scanner.result.notFoundTitle'],
+    ['not found, order marked refunded', withOrder('not_found', { status_id: 1, is_refunded: true }), 'scanner.result.notFoundTitle'],
+    ['not found, order without a status', withOrder('not_found', { number: 5 }), 'scanner.result.notFoundTitle'],
+    ['not found, no order', withOrder('not_found', null), 'scanner.result.notFoundTitle'],
+    ['not found, no details', { result: 'not_found', message: '', data: null }, 'scanner.result.notFoundTitle'],
+    ['a check-in of an unpaid order is still a check-in', withOrder('success', { status_id: 1 }), 'scanner.result.successTitle'],
+    ['refunded stays refunded', withOrder('refunded', { status_id: 1 }), 'scanner.result.refundedTitle'],
+  ])('%s', (_case, result, titleKey) => {
+    expect(presentResult(result).titleKey).toBe(titleKey);
+  });
+
+  it('is a warning with its own subtitle and no hint of a fake ticket', () => {
+    expect(presentResult(withOrder('not_found', { status_id: 1 }))).toEqual({
+      tone: 'warning',
+      icon: 'alert-triangle',
+      titleKey: 'scanner.result.unpaidTitle',
+      subtitleKey: 'scanner.result.unpaidSubtitle',
+      showNote: false,
+    });
+  });
+});
+
+describe('history rows', () => {
+  it.each<[string, string, string | null]>([
+    ['success', 'success', 'scanner.history.result.success'],
+    ['already_checked_in', 'warning', 'scanner.history.result.already_checked_in'],
+    ['wrong_event', 'warning', 'scanner.history.result.wrong_event'],
+    ['refunded', 'error', 'scanner.history.result.refunded'],
+    ['not_found', 'error', 'scanner.history.result.not_found'],
+    ['reverted', 'neutral', 'scanner.history.result.reverted'],
+    ['something new', 'error', null],
+  ])('%s: %s tone, label %s', (code, tone, labelKey) => {
+    expect(historyTone(code)).toBe(tone);
+    expect(historyLabelKey(code)).toBe(labelKey);
   });
 });
 

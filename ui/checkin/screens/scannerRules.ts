@@ -36,6 +36,24 @@ export function acceptReading(text: string, now: number, last: Reading | null, b
   return { text, at: now };
 }
 
+/** How a result sheet was closed: its primary button for a success, or for any other result. */
+export type SheetExit = 'continue' | 'scan-next';
+
+/**
+ * The mode after the sheet's primary button. "Scan next" goes back to the camera and
+ * "Continue" keeps the mode; but a camera that is known to be unusable (none, refused, failed
+ * to start) cannot read the next ticket, so then both lead to manual entry. An unknown camera
+ * (not yet asked) still counts as usable: the camera view asks for it.
+ */
+export function modeAfterResult(exit: SheetExit, mode: ScannerMode, cameraGranted: boolean | null): ScannerMode {
+  const wanted = exit === 'scan-next' ? 'camera' : mode;
+  return wanted === 'camera' && cameraGranted === false ? 'manual' : wanted;
+}
+
+/** Without a usable camera the sheet says why the next ticket is typed by hand. */
+export const explainsMissingCamera = (exit: SheetExit, mode: ScannerMode, cameraGranted: boolean | null): boolean =>
+  cameraGranted === false && modeAfterResult(exit, mode, cameraGranted) === 'manual';
+
 const CURRENCY_PREFIX: Record<string, string> = { EUR: '€', USD: '$', RUB: '₽', RSD: 'din ' };
 
 /** "din 1500", "€12.50", "GBP 3": whole amounts without decimals, others with two. */
@@ -62,24 +80,46 @@ export interface ResultPresentation {
   showNote: boolean;
 }
 
+const PRESENTATIONS: Record<string, ResultPresentation> = {
+  success: { tone: 'success', icon: 'check', titleKey: 'scanner.result.successTitle', subtitleKey: 'scanner.result.successSubtitle', showNote: false },
+  already_checked_in: { tone: 'warning', icon: 'alert-triangle', titleKey: 'scanner.result.alreadyTitle', subtitleKey: 'scanner.result.alreadySubtitle', showNote: false },
+  wrong_event: { tone: 'warning', icon: 'corner-up-right', titleKey: 'scanner.result.wrongEventTitle', subtitleKey: 'scanner.result.wrongEventSubtitle', showNote: false },
+  refunded: { tone: 'error', icon: 'x', titleKey: 'scanner.result.refundedTitle', subtitleKey: 'scanner.result.refundedSubtitle', showNote: true },
+  not_found: { tone: 'error', icon: 'x', titleKey: 'scanner.result.notFoundTitle', subtitleKey: 'scanner.result.notFoundSubtitle', showNote: true },
+};
+// The guest may still pay at the desk: a warning rather than a void ticket, and no hint of a fake.
+const UNPAID: ResultPresentation = {
+  tone: 'warning',
+  icon: 'alert-triangle',
+  titleKey: 'scanner.result.unpaidTitle',
+  subtitleKey: 'scanner.result.unpaidSubtitle',
+  showNote: false,
+};
+
+/**
+ * Order statuses that do not mean "waiting for payment": paid (2), cancelled (3) and refunded
+ * (4 in the order screens, 7 in the offline check). Any other status of the ticket's order is
+ * one the buyer has not paid yet.
+ */
+const NOT_UNPAID_STATUSES: ReadonlySet<number> = new Set([2, 3, 4, 7]);
+
+/** A refusal whose details name the ticket's order as not yet paid. */
+export function isUnpaidRefusal(result: Pick<ScanResult, 'result' | 'data'>): boolean {
+  if (result.result !== 'not_found') return false;
+  const order = result.data?.order;
+  if (!order || typeof order.status_id !== 'number') return false;
+  if ((order as { is_refunded?: unknown }).is_refunded === true) return false;
+  return !NOT_UNPAID_STATUSES.has(order.status_id);
+}
+
 /** How the result sheet shows a result; a code this client does not know reads as not found. */
-export function presentResult(code: ScanResultCode): ResultPresentation {
-  switch (code) {
-    case 'success':
-      return { tone: 'success', icon: 'check', titleKey: 'scanner.result.successTitle', subtitleKey: 'scanner.result.successSubtitle', showNote: false };
-    case 'already_checked_in':
-      return { tone: 'warning', icon: 'alert-triangle', titleKey: 'scanner.result.alreadyTitle', subtitleKey: 'scanner.result.alreadySubtitle', showNote: false };
-    case 'wrong_event':
-      return { tone: 'warning', icon: 'corner-up-right', titleKey: 'scanner.result.wrongEventTitle', subtitleKey: 'scanner.result.wrongEventSubtitle', showNote: false };
-    case 'refunded':
-      return { tone: 'error', icon: 'x', titleKey: 'scanner.result.refundedTitle', subtitleKey: 'scanner.result.refundedSubtitle', showNote: true };
-    default:
-      return { tone: 'error', icon: 'x', titleKey: 'scanner.result.notFoundTitle', subtitleKey: 'scanner.result.notFoundSubtitle', showNote: true };
-  }
+export function presentResult(result: Pick<ScanResult, 'result' | 'data'>): ResultPresentation {
+  if (isUnpaidRefusal(result)) return UNPAID;
+  return Object.prototype.hasOwnProperty.call(PRESENTATIONS, result.result) ? PRESENTATIONS[result.result]! : PRESENTATIONS.not_found!;
 }
 
 /** Feedback kind of a result: the same three tones as the sheet. */
-export const feedbackKind = (code: ScanResultCode): ResultTone => presentResult(code).tone;
+export const feedbackKind = (result: Pick<ScanResult, 'result' | 'data'>): ResultTone => presentResult(result).tone;
 
 export interface DetailRow {
   labelKey: string;
@@ -118,8 +158,10 @@ const VIEWFINDER_VERTICAL_MARGIN = 500;
 export const viewfinderEdge = (windowWidth: number, windowHeight = Infinity): number =>
   Math.min(420, Math.max(220, Math.min(windowWidth - 64, windowHeight - VIEWFINDER_VERTICAL_MARGIN)));
 
-/** History rows: the icon tone of a result. */
-export const historyTone = (code: ScanResultCode): ResultTone => feedbackKind(code);
+/** History rows: the tones of the sheet, and grey for a check-in that was undone afterwards. */
+export type HistoryTone = ResultTone | 'neutral';
+
+export const historyTone = (code: ScanResultCode): HistoryTone => (code === 'reverted' ? 'neutral' : feedbackKind({ result: code, data: null }));
 
 const HISTORY_LABELS: Record<string, { labelKey: string }> = {
   success: { labelKey: 'scanner.history.result.success' },
@@ -127,6 +169,7 @@ const HISTORY_LABELS: Record<string, { labelKey: string }> = {
   wrong_event: { labelKey: 'scanner.history.result.wrong_event' },
   refunded: { labelKey: 'scanner.history.result.refunded' },
   not_found: { labelKey: 'scanner.history.result.not_found' },
+  reverted: { labelKey: 'scanner.history.result.reverted' },
 };
 /** The translation key of a history row's result label, or null for a code without one. */
 export const historyLabelKey = (code: ScanResultCode): string | null =>

@@ -1,11 +1,13 @@
-import { http, HttpResponse } from 'msw';
+import { AxiosError, type AxiosResponse } from 'axios';
+import { delay, http, HttpResponse } from 'msw';
 import { setupServer } from 'msw/node';
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import * as z from 'zod/mini';
 import { env } from '../env';
 import { i18n } from '../i18n';
 import { secureStorage } from '../storage';
-import { apiDelete, apiGet, apiPatch, apiPost, apiPut, apiSend } from './client';
+import { apiClient, apiDelete, apiGet, apiPatch, apiPost, apiPut, apiSend, isUnanswered, REACHABILITY_PROBE_PATH } from './client';
+import { serviceReachability } from './reachability';
 import { setUnauthorizedHandler } from './unauthorized';
 import { ApiResponseError } from './envelope';
 import { MalformedAnswerError, parseData } from './parse';
@@ -119,6 +121,69 @@ describe('raw answers (apiSend)', () => {
     const svc = tokenService();
     expect(await apiSend('get', '/things/7', { resultStatuses: [404] })).toEqual({ status: 200, body: { success: true, data: { n: '7' } } });
     expect(svc.refreshCalls()).toBe(1);
+  });
+});
+
+describe('service reachability', () => {
+  it.each<[string, () => Response | Promise<Response>, boolean]>([
+    ['a 2xx answer', () => HttpResponse.json({ success: true, data: 1 }), true],
+    ['a 500 answer', () => HttpResponse.json({ message: 'boom' }, { status: 500 }), true],
+    ['a 404 answer', () => new HttpResponse('<html>', { status: 404, headers: { 'Content-Type': 'text/html' } }), true],
+    ['a refused connection', () => HttpResponse.error(), false],
+  ])('after %s the service counts as reachable: %s', async (_case, answer, reachable) => {
+    serviceReachability.reportNoAnswer();
+    if (reachable) serviceReachability.reset();
+    else serviceReachability.reportAnswer();
+    server.use(http.get(api('/x'), answer));
+    await apiGet('/x').catch(() => {});
+    expect(serviceReachability.isReachable()).toBe(reachable);
+  });
+
+  it.each<[string, unknown, boolean]>([
+    ['a time-out', new AxiosError('timeout of 15000ms exceeded', AxiosError.ECONNABORTED), true],
+    ['a refused or unresolved connection', new AxiosError('Network Error', AxiosError.ERR_NETWORK), true],
+    ['a request the caller cancelled', new AxiosError('canceled', AxiosError.ERR_CANCELED), false],
+    ['an answer with a failing status', new AxiosError('failed', AxiosError.ERR_BAD_RESPONSE, undefined, undefined, { status: 502 } as AxiosResponse), false],
+    ['an error that is not the transport', new Error('parse'), false],
+  ])('%s counts as no answer: %s', (_case, error, unanswered) => {
+    expect(isUnanswered(error)).toBe(unanswered);
+  });
+
+  it('a request the caller cancelled leaves the state as it was', async () => {
+    server.use(
+      http.get(api('/slow'), async () => {
+        await delay('infinite');
+        return HttpResponse.json({ success: true, data: 1 });
+      }),
+    );
+    const cancelled = new AbortController();
+    const request = apiGet('/slow', { signal: cancelled.signal });
+    cancelled.abort();
+    await expect(request).rejects.toMatchObject({ code: 'ERR_CANCELED' });
+    expect(serviceReachability.isReachable()).toBe(true);
+  });
+
+  it('while unreachable the public probe brings the state back once the service answers', async () => {
+    let up = false;
+    let probes = 0;
+    server.use(
+      http.get(api('/x'), () => HttpResponse.error()),
+      http.get(api(REACHABILITY_PROBE_PATH), ({ request }) => {
+        probes += 1;
+        // Cheap and public: no session is sent along.
+        expect(request.headers.get('Authorization')).toBeNull();
+        return up ? HttpResponse.json({ success: true, data: { locales: {} } }) : HttpResponse.error();
+      }),
+    );
+    await secureStorage.setAccessToken('abc', Date.now() + 60_000);
+    await expect(apiGet('/x')).rejects.toThrow();
+    expect(serviceReachability.isReachable()).toBe(false);
+    await vi.waitFor(() => expect(probes).toBe(1), { timeout: 2500 });
+    expect(serviceReachability.isReachable()).toBe(false);
+    up = true;
+    await vi.waitFor(() => expect(serviceReachability.isReachable()).toBe(true), { timeout: 3500 });
+    expect(probes).toBe(2);
+    expect(apiClient.defaults.timeout).toBe(15_000);
   });
 });
 

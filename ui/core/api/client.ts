@@ -1,10 +1,11 @@
-import axios, { type AxiosError, type AxiosRequestConfig, type InternalAxiosRequestConfig } from 'axios';
+import axios, { AxiosError, type AxiosRequestConfig, type InternalAxiosRequestConfig } from 'axios';
 import * as z from 'zod/mini';
 import { env } from '../env';
 import { currentLanguage } from '../i18n';
 import { secureStorage } from '../storage';
 import { unwrapEnvelope } from './envelope';
 import { resolveRequestLanguage, systemLocales } from './language';
+import { serviceReachability } from './reachability';
 import { runUnauthorizedHandler } from './unauthorized';
 
 declare module 'axios' {
@@ -99,6 +100,40 @@ function sharedRefresh(): Promise<RefreshOutcome> {
   }
   return refreshInFlight;
 }
+
+/** A request that got no answer at all: refused, unresolved, cut or timed out; not one the caller cancelled. */
+export const isUnanswered = (error: unknown): boolean =>
+  axios.isAxiosError(error) && !error.response && error.code !== AxiosError.ERR_CANCELED;
+
+// Registered before the refresh below, so every attempt is seen, the refused one included.
+apiClient.interceptors.response.use(
+  (response) => {
+    serviceReachability.reportAnswer();
+    return response;
+  },
+  (error: unknown) => {
+    if (axios.isAxiosError(error) && error.response) serviceReachability.reportAnswer();
+    else if (isUnanswered(error)) serviceReachability.reportNoAnswer();
+    throw error;
+  },
+);
+
+/** The answer to a public, cheap read of the service's own; its status does not matter. */
+export const REACHABILITY_PROBE_PATH = '/mobile/translations';
+const PROBE_TIMEOUT_MS = 5000;
+
+serviceReachability.setProbe(async () => {
+  try {
+    await bareClient.get(`${env.apiBaseUrl}${REACHABILITY_PROBE_PATH}`, {
+      timeout: PROBE_TIMEOUT_MS,
+      headers: { Accept: 'application/json' },
+      validateStatus: () => true,
+    });
+    return true;
+  } catch (error) {
+    return !isUnanswered(error);
+  }
+});
 
 const isSessionPath = (url: string | undefined) =>
   url !== undefined && (url.includes('/auth/refresh') || url.includes('/auth/login'));

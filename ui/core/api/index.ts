@@ -7,6 +7,7 @@ export {
   apiPut,
   apiSend,
   isTransportError,
+  isUnanswered,
   REQUEST_TIMEOUT_MS,
   type ApiAnswer,
   type RequestOptions,
@@ -18,3 +19,4 @@ export { errorText, fieldErrorsOf, refusalText, signInErrorText, useErrorText } 
 export { envelopeData, MalformedAnswerError, parseAnswer, parseData } from './parse';
 export { resolveRequestLanguage, type RequestLanguage } from './language';
 export { setUnauthorizedHandler, type UnauthorizedHandler } from './unauthorized';
+export { serviceReachability, type ReachabilityState } from './reachability';

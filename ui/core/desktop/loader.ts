@@ -30,6 +30,7 @@ const importers = {
   deepLink: () => import('./clients/deepLink'),
   updater: () => import('./clients/updater'),
   process: () => import('./clients/process'),
+  profile: () => import('./clients/profile'),
 };
 
 export type ClientName = keyof typeof importers;
