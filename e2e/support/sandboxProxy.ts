@@ -18,3 +18,21 @@ export async function redirectSandbox(page: Page, otherUrl: string) {
   });
   return { seen };
 }
+
+/**
+ * Puts a switch between the page and the sandbox the UI was built against: while it is off,
+ * every request the page makes to the sandbox fails as a refused connection would (the
+ * service stopped), and the browser still reports a network. Nothing else changes.
+ */
+export async function sandboxSwitch(page: Page) {
+  const from = sandboxUrl();
+  let up = true;
+  await page.route(`${from}/**`, async (route) => {
+    if (up) await route.continue();
+    else await route.abort('connectionrefused');
+  });
+  return {
+    stop: () => void (up = false),
+    start: () => void (up = true),
+  };
+}

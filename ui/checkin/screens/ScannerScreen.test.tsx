@@ -237,15 +237,18 @@ describe('manual entry', () => {
     expect(screen.getByRole('textbox', { name: 'Enter ticket code' })).toBeInTheDocument();
   });
 
-  it('without a usable camera "Continue" after a handheld scan in camera mode goes to manual entry', async () => {
-    answers['ZT-1'] = [200, valid('ZT-1')];
+  it.each<[string, 'Continue' | 'Scan next', [number, object], 'Camera' | 'Manual', boolean]>([
+    ['"Continue" keeps camera mode, where the handheld scanner reads', 'Continue', [200, valid('ZT-1')], 'Camera', false],
+    ['"Scan next" goes to manual entry', 'Scan next', [404, { success: false, result: 'not_found' }], 'Manual', true],
+  ])('without a usable camera, after a handheld scan in camera mode, %s', async (_case, button, answer, tab, note) => {
+    answers['ZT-1'] = answer;
     renderScreen();
     await screen.findByRole('heading', { name: 'Scan tickets with the camera' });
     handheldBurst('ZT-1');
-    const sheet = await screen.findByRole('dialog', { name: 'Ticket valid' });
-    expect(within(sheet).getByTestId('no-camera-note')).toBeInTheDocument();
-    await userEvent.click(within(sheet).getByRole('button', { name: 'Continue' }));
-    expect(screen.getByRole('tab', { name: 'Manual' })).toHaveAttribute('aria-selected', 'true');
+    const sheet = await screen.findByRole('dialog');
+    expect(within(sheet).queryByTestId('no-camera-note') !== null).toBe(note);
+    await userEvent.click(within(sheet).getByRole('button', { name: button }));
+    expect(screen.getByRole('tab', { name: tab })).toHaveAttribute('aria-selected', 'true');
   });
 
   it('a ticket of an unpaid order reads as not paid, with its details', async () => {

@@ -62,7 +62,7 @@ describe('the mode after a result sheet', () => {
     ['"Continue" keeps manual entry with a camera', 'continue', 'manual', true, 'manual', false],
     ['"Continue" keeps manual entry without a camera, and says why', 'continue', 'manual', false, 'manual', true],
     ['"Continue" keeps a working camera', 'continue', 'camera', true, 'camera', false],
-    ['"Continue" leaves a camera that cannot read for manual entry', 'continue', 'camera', false, 'manual', true],
+    ['"Continue" keeps camera mode without a camera: a handheld scanner reads there', 'continue', 'camera', false, 'camera', false],
     ['"Continue" keeps history, where no camera is missed', 'continue', 'history', false, 'history', false],
   ])('%s', (_case, exit, mode, granted, next, note) => {
     expect(modeAfterResult(exit, mode, granted)).toBe(next);

@@ -40,14 +40,14 @@ export function acceptReading(text: string, now: number, last: Reading | null, b
 export type SheetExit = 'continue' | 'scan-next';
 
 /**
- * The mode after the sheet's primary button. "Scan next" goes back to the camera and
- * "Continue" keeps the mode; but a camera that is known to be unusable (none, refused, failed
- * to start) cannot read the next ticket, so then both lead to manual entry. An unknown camera
- * (not yet asked) still counts as usable: the camera view asks for it.
+ * The mode after the sheet's primary button. "Continue" keeps the mode. "Scan next" goes back
+ * to the camera, unless the camera is known to be unusable (none, refused, failed to start):
+ * it cannot read the next ticket, so manual entry stays (or comes). An unknown camera (not yet
+ * asked) counts as usable: the camera view asks for it.
  */
 export function modeAfterResult(exit: SheetExit, mode: ScannerMode, cameraGranted: boolean | null): ScannerMode {
-  const wanted = exit === 'scan-next' ? 'camera' : mode;
-  return wanted === 'camera' && cameraGranted === false ? 'manual' : wanted;
+  if (exit === 'continue') return mode;
+  return cameraGranted === false ? 'manual' : 'camera';
 }
 
 /** Without a usable camera the sheet says why the next ticket is typed by hand. */

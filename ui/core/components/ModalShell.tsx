@@ -1,7 +1,6 @@
 import { useLayoutEffect, useRef, type CSSProperties, type KeyboardEvent, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import './components.css';
-import { holdToastsAway } from '../toast/placement';
 import { useModalFocus } from './modalFocus';
 import { lockScroll, scrollTargets } from './scrollLock';
 
@@ -65,7 +64,6 @@ export function ModalShell({
   const panel = useRef<HTMLDivElement>(null);
   // Before the focus moves in: the opener still has it and shows which page to hold still.
   useLayoutEffect(() => lockScroll(scrollTargets(document.activeElement)), []);
-  useLayoutEffect(() => holdToastsAway(), []);
   const onModalKeys = useModalFocus(panel, true, onClose, initialFocus);
   const keys = (event: KeyboardEvent<HTMLElement>) => {
     onKeyDown?.(event);

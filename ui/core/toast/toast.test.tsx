@@ -1,5 +1,4 @@
 import { act, render, screen } from '@testing-library/react';
-import { useState } from 'react';
 import { ModalShell } from '../components/ModalShell';
 import { describe, expect, it } from 'vitest';
 import { toast } from './toast';
@@ -19,48 +18,19 @@ describe('toasts', () => {
   });
 });
 
-/** Two modals that open and close on demand, beside the toasts. */
-function Screen() {
-  const [open, setOpen] = useState({ a: false, b: false });
-  return (
-    <>
-      <button type="button" onClick={() => setOpen((o) => ({ ...o, a: !o.a }))}>
-        toggle a
-      </button>
-      <button type="button" onClick={() => setOpen((o) => ({ ...o, b: !o.b }))}>
-        toggle b
-      </button>
-      {open.a && (
-        <ModalShell label="a" onClose={() => setOpen((o) => ({ ...o, a: false }))}>
-          <button type="button">in a</button>
-        </ModalShell>
-      )}
-      {open.b && (
-        <ModalShell label="b" onClose={() => setOpen((o) => ({ ...o, b: false }))}>
-          <button type="button">in b</button>
-        </ModalShell>
-      )}
-      <ToastHost />
-    </>
-  );
-}
-
 describe('toast placement', () => {
-  const edge = () => document.querySelector('[data-sonner-toaster]')?.getAttribute('data-y-position');
-
-  it('toasts leave the bottom edge, where sheets keep their buttons, while any modal is open', async () => {
-    const view = render(<Screen />);
+  it('toasts keep to the top edge, clear of the buttons sheets and the scanner keep at the bottom', async () => {
+    const view = render(
+      <>
+        <ModalShell label="sheet" onClose={() => {}}>
+          <button type="button">Continue</button>
+        </ModalShell>
+        <ToastHost />
+      </>,
+    );
     act(() => toast.show({ type: 'info', text1: 'Hello' }));
     await screen.findByText('Hello');
-    expect(edge()).toBe('bottom');
-    act(() => screen.getByText('toggle a').click());
-    expect(edge()).toBe('top');
-    act(() => screen.getByText('toggle b').click());
-    act(() => screen.getByText('toggle a').click());
-    // One modal is still open.
-    expect(edge()).toBe('top');
-    act(() => screen.getByText('toggle b').click());
-    expect(edge()).toBe('bottom');
+    expect(document.querySelector('[data-sonner-toaster]')?.getAttribute('data-y-position')).toBe('top');
     view.unmount();
   });
 });
