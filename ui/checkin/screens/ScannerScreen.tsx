@@ -1,10 +1,11 @@
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDarkScrollbars } from '../../core/layout';
-import { useCheckinStats, useScannerEvents } from '../checkin.queries';
+import { useCheckinStats } from '../checkin.queries';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
 import { CameraTab } from '../components/CameraTab';
 import { CheckinStatsBar } from '../components/CheckinStatsBar';
+import { ConflictsSheet } from '../components/ConflictsSheet';
 import { EventSelectorCard } from '../components/EventSelectorCard';
 import { EventSelectorModal } from '../components/EventSelectorModal';
 import { ManualEntry } from '../components/ManualEntry';
@@ -15,6 +16,7 @@ import { ScanResultModal } from '../components/ScanResultModal';
 import { Spinner } from '../../core/components';
 import { useUndoCheckin } from '../offlineActions';
 import { useScannedCodeHandler } from '../scanDispatch';
+import { useScannerEventList } from '../scannerEventList';
 import { useOfflineCheckin } from '../useOfflineCheckin';
 import { hapticFeedback } from './haptics';
 import { useHandheldScanner } from './handheldScanner';
@@ -42,9 +44,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   // A hidden window (minimised, another desktop) is not the screen in front: the camera goes.
   const active = useSyncExternalStore(subscribeVisibility, isVisible, isVisible);
 
-  const eventsQuery = useScannerEvents();
-  const events = useMemo(() => eventsQuery.data ?? [], [eventsQuery.data]);
-  const eventsLoading = eventsQuery.isPending;
+  const { events, isLoading: eventsLoading } = useScannerEventList();
   const effective = effectiveEvent(picked, events);
   const effectiveUuid = effective.event?.uuid ?? null;
 
@@ -56,7 +56,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
     onEventParamConsumed();
   }, [eventUuid, events, pick, onEventParamConsumed]);
 
-  const offline = useOfflineCheckin(effectiveUuid);
+  const offline = useOfflineCheckin(effectiveUuid, effective.event?.next_calendar?.date_start ?? null);
   const stats = useCheckinStats(effectiveUuid);
 
   const showResult = useCallback(
@@ -141,6 +141,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
         onSelect={selectEvent}
         onClose={() => setPickerOpen(false)}
       />
+      <ConflictsSheet {...offline.conflictsSheet} />
       <ScanResultModal result={result} isUndoing={isUndoing} onClose={closeResult} onScanNext={scanNext} onUndo={() => void onUndo()} />
     </div>
   );
