@@ -47,7 +47,7 @@ async function mergeQueue(tx: IDBTransaction, event: string, records: readonly P
   const first = await requestResult(queue.index(INDEXES.queueByOrder).openCursor(eventRange(event)));
   const lowest = first ? (first.value as QueueRow).seq : 0;
   missing.forEach((record, i) => {
-    const row: QueueRow = { ...record, event_uuid: event, seq: lowest - missing.length + i, lease_until: 0 };
+    const row: QueueRow = { ...record, event_uuid: event, seq: lowest - missing.length + i };
     queue.put(row);
   });
 }

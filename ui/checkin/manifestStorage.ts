@@ -19,7 +19,7 @@ import {
 import type { ManifestSummary, SaveManifestOptions } from './offlineStore.types';
 
 /** Tickets per write transaction: each takes a few milliseconds, which a scan may wait. */
-export const TICKET_CHUNK = 1000;
+export const TICKET_CHUNK = 500;
 /** A generation still "writing" after this long belongs to a download that died. */
 const ABANDONED_WRITE_MS = 60 * 60 * 1000;
 

@@ -20,6 +20,8 @@ export const STORES = {
   verdicts: 'verdicts',
   /** Local acceptances the service had decided otherwise, keyed by nonce. */
   conflicts: 'conflicts',
+  /** Queue records an upload has taken and not yet settled or given back. */
+  uploads: 'uploads',
 } as const;
 
 export const INDEXES = {
@@ -27,6 +29,7 @@ export const INDEXES = {
   queueByOrder: 'byOrder',
   verdictsByNonce: 'byNonce',
   conflictsByEvent: 'byEvent',
+  uploadsByEvent: 'byEvent',
 } as const;
 
 /** Rows of the stores. Everything here was validated before it was written. */
@@ -58,8 +61,15 @@ export interface QueueRow {
   local_result: 'success';
   /** Scan order within the event. */
   seq: number;
-  /** Until when (ms) an upload holds the record; 0 when none does. */
-  lease_until: number;
+}
+
+/** One running upload's hold on queue records (one row, however many records it took). */
+export interface UploadRow {
+  upload_id?: number;
+  event_uuid: string;
+  nonces: string[];
+  /** Until when (ms) the hold lasts, so a page that died mid-upload does not hold them for ever. */
+  until: number;
 }
 
 export interface VerdictRow {
@@ -95,6 +105,8 @@ function createStores(db: IDBDatabase): void {
   verdicts.createIndex(INDEXES.verdictsByNonce, 'client_nonce');
   const conflicts = db.createObjectStore(STORES.conflicts, { keyPath: 'client_nonce' });
   conflicts.createIndex(INDEXES.conflictsByEvent, ['event_uuid', 'scanned_at']);
+  const uploads = db.createObjectStore(STORES.uploads, { keyPath: 'upload_id', autoIncrement: true });
+  uploads.createIndex(INDEXES.uploadsByEvent, 'event_uuid');
 }
 
 function failure(source: { error: DOMException | null } | null, what: string): Error {

@@ -15,6 +15,7 @@ import {
   type Durability,
   type QueueRow,
   type SummaryRow,
+  type UploadRow,
   type VerdictRow,
 } from './offlineDatabase';
 import type { CancelOutcome, ConflictRecord, ManifestSummary, OfflineStore, SaveManifestOptions } from './offlineStore.types';
@@ -60,26 +61,62 @@ function verdictOf(row: VerdictRow | undefined, summary: SummaryRow): TicketVerd
   return { kind: 'confirmed', checkin_id: row.checkin_id, checked_in_at: row.checked_in_at ?? '' };
 }
 
-async function activeTicket(tx: IDBTransaction, event: string, code: string): Promise<{ summary: SummaryRow; ticket: ManifestTicket } | null> {
+async function activeTicket(tx: IDBTransaction, event: string, code: string, guess?: number): Promise<{ summary: SummaryRow; ticket: ManifestTicket } | null> {
+  const tickets = tx.objectStore(STORES.tickets);
+  const key = ticketKey(code);
+  // The generation in force rarely changes: its ticket is asked for beside the summary, which
+  // saves a round trip to the database on every scan; a wrong guess costs one more read.
+  const guessed = guess === undefined ? null : requestResult<ManifestTicket | undefined>(tickets.get([event, guess, key])).catch(() => undefined);
   const summary = await requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event));
   if (!summary) return null;
-  const ticket = await requestResult<ManifestTicket | undefined>(tx.objectStore(STORES.tickets).get([event, summary.generation, ticketKey(code)]));
+  const ticket = summary.generation === guess ? await guessed : await requestResult<ManifestTicket | undefined>(tickets.get([event, summary.generation, key]));
   return ticket ? { summary, ticket } : null;
 }
 
-/** Walks an index range with a cursor; `visit` returns false to stop. */
-async function walk(request: IDBRequest<IDBCursorWithValue | null>, visit: (cursor: IDBCursorWithValue) => boolean): Promise<void> {
-  let cursor = await requestResult(request);
-  while (cursor) {
-    if (!visit(cursor)) return;
-    cursor.continue();
-    cursor = await requestResult(request);
+/**
+ * The nonces live uploads of the event hold; expired holds are dropped on the way. An event
+ * has at most a few uploads at a time (one per window), so this is one small read.
+ */
+async function heldNonces(uploads: IDBObjectStore, event: string, at: number, readOnly = false): Promise<Set<string>> {
+  const rows = await requestResult<UploadRow[]>(uploads.index(INDEXES.uploadsByEvent).getAll(event));
+  const held = new Set<string>();
+  for (const row of rows) {
+    if (row.until > at) row.nonces.forEach((n) => held.add(n));
+    else if (!readOnly) uploads.delete(row.upload_id!);
+  }
+  return held;
+}
+
+/** Lets go of these nonces in every hold of the event; a hold left empty goes. */
+async function release(uploads: IDBObjectStore, event: string, nonces: ReadonlySet<string>): Promise<void> {
+  const rows = await requestResult<UploadRow[]>(uploads.index(INDEXES.uploadsByEvent).getAll(event));
+  for (const row of rows) {
+    const kept = row.nonces.filter((n) => !nonces.has(n));
+    if (kept.length === row.nonces.length) continue;
+    if (kept.length === 0) uploads.delete(row.upload_id!);
+    else uploads.put({ ...row, nonces: kept });
   }
 }
 
-async function nextSeq(queue: IDBObjectStore, event: string): Promise<number> {
-  const last = await requestResult(queue.index(INDEXES.queueByOrder).openCursor(eventRange(event), 'prev'));
-  return last ? (last.value as QueueRow).seq + 1 : 1;
+/** Up to `max` queued records of the event in scanning order that no live upload holds. */
+async function freeRecords(queue: IDBObjectStore, event: string, max: number, held: ReadonlySet<string>): Promise<QueueRow[]> {
+  const index = queue.index(INDEXES.queueByOrder);
+  const taken: QueueRow[] = [];
+  const seen = new Set<string>();
+  let from: IDBValidKey = [event];
+  for (;;) {
+    // Read in batches rather than with a cursor: one round trip per batch, not per record.
+    const batch: QueueRow[] = await requestResult<QueueRow[]>(index.getAll(IDBKeyRange.bound(from, [event, []]), max));
+    let fresh = 0;
+    for (const row of batch) {
+      if (seen.has(row.client_nonce)) continue;
+      seen.add(row.client_nonce);
+      fresh += 1;
+      if (!held.has(row.client_nonce) && taken.length < max) taken.push(row);
+    }
+    if (taken.length >= max || batch.length < max || fresh === 0) return taken;
+    from = [event, batch[batch.length - 1]!.seq];
+  }
 }
 
 export interface DeviceOfflineStore extends OfflineStore {
@@ -99,6 +136,12 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
   let opening: Promise<IDBDatabase> | null = null;
   let closed = false;
+  /** The generation of each event's tickets seen last; a guess, checked on every read. */
+  const generations = new Map<string, number>();
+  let lastSeq = 0;
+  // Scanning order is the time of queuing, strictly increasing within this page; windows on
+  // one profile share the clock, so their records interleave in the order they were taken.
+  const nextSeq = () => (lastSeq = Math.max(nowMs(), lastSeq + 0.001));
 
   function open(): Promise<IDBDatabase> {
     if (opening && !closed) return opening;
@@ -140,8 +183,14 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     return inTransaction(await open(), stores, 'readwrite', body, durability);
   }
 
+  async function findTicket(tx: IDBTransaction, event: string, code: string) {
+    const found = await activeTicket(tx, event, code, generations.get(event));
+    if (found) generations.set(event, found.summary.generation);
+    return found;
+  }
+
   async function check(event: string, code: string, accept: boolean, tx: IDBTransaction): Promise<OfflineScanOutcome> {
-    const found = await activeTicket(tx, event, code);
+    const found = await findTicket(tx, event, code);
     if (!found) return MISS;
     const { summary, ticket } = found;
     const queue = tx.objectStore(STORES.queue);
@@ -151,7 +200,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     ]);
     const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
     if (accept && outcome.kind === 'result' && outcome.pending) {
-      const row: QueueRow = { ...outcome.pending, seq: await nextSeq(queue, event), lease_until: 0 };
+      const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
       queue.put(row);
     }
     return outcome;
@@ -201,7 +250,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       await write([STORES.queue], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
         if ((await requestResult(queue.getKey(parsed.data.client_nonce))) !== undefined) return;
-        const row: QueueRow = { ...parsed.data, seq: await nextSeq(queue, event), lease_until: 0 };
+        const row: QueueRow = { ...parsed.data, seq: nextSeq() };
         queue.put(row);
       });
       announce({ event, what: 'queue' });
@@ -240,7 +289,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       const ticket = result.data?.ticket;
       if (!event || !ticket || result.result === 'skipped') return;
       await write([STORES.summaries, STORES.tickets, STORES.verdicts], async (tx) => {
-        const found = await activeTicket(tx, event, ticket.code);
+        const found = await findTicket(tx, event, ticket.code);
         // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
         if (!found || found.ticket.id !== ticket.id) return;
         const checkin = result.data?.checkin;
@@ -252,11 +301,11 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     },
 
     async cancelCheckin(event, clientNonce): Promise<CancelOutcome> {
-      const outcome = await write([STORES.queue, STORES.verdicts], async (tx): Promise<CancelOutcome> => {
+      const outcome = await write([STORES.queue, STORES.verdicts, STORES.uploads], async (tx): Promise<CancelOutcome> => {
         const queue = tx.objectStore(STORES.queue);
-        const row = await requestResult<QueueRow | undefined>(queue.get(clientNonce));
+        const [row, held] = await Promise.all([requestResult<QueueRow | undefined>(queue.get(clientNonce)), heldNonces(tx.objectStore(STORES.uploads), event, nowMs(), true)]);
         if (row && row.event_uuid === event) {
-          if (row.lease_until > nowMs()) return { kind: 'uploading' };
+          if (held.has(clientNonce)) return { kind: 'uploading' };
           queue.delete(clientNonce);
           return { kind: 'removed' };
         }
@@ -281,18 +330,12 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
     async beginUpload(event, max, leaseMs = UPLOAD_LEASE_MS) {
       if (max <= 0) return [];
-      const taken = await write([STORES.queue], async (tx) => {
+      const taken = await write([STORES.queue, STORES.uploads], async (tx) => {
+        const uploads = tx.objectStore(STORES.uploads);
         const at = nowMs();
-        const rows: QueueRow[] = [];
-        await walk(tx.objectStore(STORES.queue).index(INDEXES.queueByOrder).openCursor(eventRange(event)), (cursor) => {
-          const row = cursor.value as QueueRow;
-          if (row.lease_until <= at) {
-            row.lease_until = at + leaseMs;
-            cursor.update(row);
-            rows.push(row);
-          }
-          return rows.length < max;
-        });
+        const rows = await freeRecords(tx.objectStore(STORES.queue), event, max, await heldNonces(uploads, event, at));
+        const hold: UploadRow = { event_uuid: event, nonces: rows.map((r) => r.client_nonce), until: at + leaseMs };
+        if (rows.length > 0) uploads.put(hold);
         return rows;
       });
       return taken.map(toPending);
@@ -300,39 +343,41 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
     async abandonUpload(event, nonces) {
       if (nonces.length === 0) return;
-      await write([STORES.queue], async (tx) => {
-        const queue = tx.objectStore(STORES.queue);
-        const rows = await Promise.all(nonces.map((n) => requestResult<QueueRow | undefined>(queue.get(n))));
-        for (const row of rows) if (row?.event_uuid === event) queue.put({ ...row, lease_until: 0 });
-      });
+      await write([STORES.uploads], (tx) => release(tx.objectStore(STORES.uploads), event, new Set(nonces)));
     },
 
     async settleUpload(event, sent, results) {
       const answers = new Map(results.map((r) => [r.client_nonce, r]));
-      const conflicts = await write([STORES.summaries, STORES.tickets, STORES.queue, STORES.verdicts, STORES.conflicts], async (tx) => {
+      const conflicts = await write([STORES.summaries, STORES.tickets, STORES.queue, STORES.verdicts, STORES.conflicts, STORES.uploads], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
         const verdicts = tx.objectStore(STORES.verdicts);
         const at = nowMs();
-        const found: ConflictRecord[] = [];
-        for (const record of sent) {
+        // Every read is asked for at once: a chunk of 500 must not hold the queue for 500 round trips.
+        const summary = requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event));
+        const reads = sent.map(async (record) => {
           const answer = answers.get(record.client_nonce);
-          const row = await requestResult<QueueRow | undefined>(queue.get(record.client_nonce));
-          if (!answer || answer.result === 'skipped') {
-            if (row) queue.put({ ...row, lease_until: 0 });
-            continue;
-          }
+          const row = requestResult<QueueRow | undefined>(queue.get(record.client_nonce));
+          const existing = answer?.result === 'already_checked_in' ? requestResult<VerdictRow | undefined>(verdicts.get([event, record.ticket_id])) : undefined;
+          const conflicting = record.local_result === 'success' && answer !== undefined && CONFLICTING.has(answer.result);
+          const generation = conflicting ? (await summary)?.generation : undefined;
+          const ticket =
+            generation === undefined ? undefined : requestResult<ManifestTicket | undefined>(tx.objectStore(STORES.tickets).get([event, generation, ticketKey(record.ticket_code)]));
+          return { record, answer, row: await row, existing: await existing, conflicting, ticket: await ticket };
+        });
+        const found: ConflictRecord[] = [];
+        // Skipped and unanswered records stay queued and free again, like the answered ones leave.
+        const released = release(tx.objectStore(STORES.uploads), event, new Set(sent.map((r) => r.client_nonce)));
+        for (const { record, answer, row, existing, conflicting, ticket } of await Promise.all(reads)) {
+          if (!answer || answer.result === 'skipped') continue;
           if (row) queue.delete(record.client_nonce);
-          const verdict = verdictFromUpload(event, record, answer, at);
-          const existing = answer.result === 'already_checked_in' ? await requestResult<VerdictRow | undefined>(verdicts.get([event, record.ticket_id])) : undefined;
           // A confirmation known before holds the earlier time the ticket was used.
-          if (existing?.kind !== 'confirmed') verdicts.put(verdict);
-          if (record.local_result === 'success' && CONFLICTING.has(answer.result)) {
-            const ticket = await activeTicket(tx, event, record.ticket_code);
+          if (existing?.kind !== 'confirmed') verdicts.put(verdictFromUpload(event, record, answer, at));
+          if (conflicting) {
             const conflict: ConflictRecord = {
               client_nonce: record.client_nonce,
               event_uuid: event,
               ticket_code: record.ticket_code,
-              buyer_name: ticket?.ticket.order?.buyer?.name ?? null,
+              buyer_name: ticket?.order?.buyer?.name ?? null,
               scanned_at: record.scanned_at,
               service_result: answer.result,
               service_checked_in_at: answer.checkin?.checked_in_at ?? null,
@@ -341,6 +386,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
             found.push(conflict);
           }
         }
+        await released;
         return found;
       });
       announce({ event, what: 'queue' });
