@@ -129,12 +129,15 @@ try {
   line(`store a ${plan.tickets}-ticket manifest (strict switch)`, `${filled.saveMs.toFixed(0)} ms`);
   line(`fill ${plan.queued} queued + ${plan.confirmed} confirmed`, `${filled.fillMs.toFixed(0)} ms${filled.overlap ? ` (${filled.overlap} tickets in both)` : ''}`);
 
-  const scanned = await page.evaluate(([p, n, q, c]) => window.zentiaBench.scans(p, n, q, c), [plan, samples, filled.queuedSample, filled.confirmedSample]);
+  const settleMs = Number(env.ZENTIA_BENCH_SETTLE_MS ?? 5000);
+  const scanned = await page.evaluate(([p, n, q, c, w]) => window.zentiaBench.scans(p, n, q, c, w), [plan, samples, filled.queuedSample, filled.confirmedSample, settleMs]);
   line('local check + append, admitted (strict durability)', stats(scanned.samples.admitStrict));
   line('local check + append, admitted (relaxed durability)', stats(scanned.samples.admitRelaxed));
   line('local check, queued here (already used)', stats(scanned.samples.usedQueued));
   line('local check, confirmed by the service (already used)', stats(scanned.samples.usedConfirmed));
   line('local check, unknown code (miss)', stats(scanned.samples.miss));
+  line('engine floor: a one-row write (strict)', stats(scanned.samples.floorStrict));
+  line('engine floor: a one-row write (relaxed)', stats(scanned.samples.floorRelaxed));
   line('outcomes', JSON.stringify(scanned.outcomes));
   line(`count of ${scanned.pending} queued (status bar)`, `${scanned.countMs.toFixed(2)} ms`);
   line('take a 500-record upload chunk', `${scanned.beginUploadMs.toFixed(2)} ms`);

@@ -5,7 +5,7 @@ import { apiClient } from '../ui/core/api';
 import { secureStorage } from '../ui/core/storage';
 import type { ManifestTicket } from '../ui/checkin/checkin.records';
 import { downloadManifest, type DownloadProgress } from '../ui/checkin/manifestDownload';
-import { openOfflineDatabase, inTransaction, STORES, type QueueRow, type VerdictRow } from '../ui/checkin/offlineDatabase';
+import { inTransaction, openOfflineDatabase, STORES, writeQueueCount, type QueueRow, type VerdictRow } from '../ui/checkin/offlineDatabase';
 import { createOfflineStore } from '../ui/checkin/offlineStore';
 import { migrateKeyValueTable } from '../ui/checkin/legacyMigration';
 
@@ -82,6 +82,7 @@ async function fill(plan: FillPlan) {
       });
     });
   }
+  await inTransaction(db, [STORES.queueCounts], 'readwrite', async (tx) => writeQueueCount(tx, EVENT, queuedIds.length));
   for (let from = 0; from < confirmedIds.length; from += 5000) {
     await inTransaction(db, [STORES.verdicts], 'readwrite', async (tx) => {
       for (const i of confirmedIds.slice(from, from + 5000)) {
@@ -105,7 +106,9 @@ async function fill(plan: FillPlan) {
 }
 
 /** Admitting scans (check + append) of free tickets, and scans of used ones (check only). */
-async function scans(plan: FillPlan, samples: number, queuedCodes: string[], confirmedCodes: string[]) {
+async function scans(plan: FillPlan, samples: number, queuedCodes: string[], confirmedCodes: string[], settleMs: number) {
+  // The database compacts what the fill wrote for a while after; a door opens long after its download.
+  await new Promise((r) => setTimeout(r, settleMs));
   const strict = createOfflineStore();
   const relaxed = createOfflineStore({ queueDurability: 'relaxed' });
   const free = freeTickets(plan).map(code);
@@ -134,6 +137,16 @@ async function scans(plan: FillPlan, samples: number, queuedCodes: string[], con
     const [, ms5] = await time(() => strict.handleOfflineScan(EVENT, `UNKNOWN-${i}`));
     result.miss!.push(ms5);
   }
+  // The engine's floor: a transaction that writes one small row and nothing else.
+  const db = await openOfflineDatabase(indexedDB, 'zentia.checkin', (tx) => migrateKeyValueTable(tx, Date.now()));
+  result.floorStrict = [];
+  result.floorRelaxed = [];
+  for (let i = 0; i < samples; i += 1) {
+    for (const [durability, into] of [['strict', result.floorStrict], ['relaxed', result.floorRelaxed]] as const) {
+      into.push((await time(() => inTransaction(db, [STORES.queueCounts], 'readwrite', async (tx) => writeQueueCount(tx, 'bench-floor', i), durability)))[1]);
+    }
+  }
+  db.close();
   const [pending, countMs] = await time(() => strict.countPending(EVENT));
   const [chunk, beginMs] = await time(() => strict.beginUpload(EVENT, 500));
   await strict.abandonUpload(EVENT, chunk.map((r) => r.client_nonce));
@@ -193,3 +206,4 @@ declare global {
   }
 }
 window.zentiaBench = { fill, scans, download };
+

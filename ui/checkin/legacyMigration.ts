@@ -8,7 +8,7 @@
 import { MMKV_PREFIX } from '../core/storage';
 import { checkinManifestSchema, confirmedCheckinSchema, pendingCheckinSchema, type CheckinManifest, type PendingCheckin } from './checkin.records';
 import { writeWholeManifest } from './manifestStorage';
-import { eventRange, INDEXES, inTransaction, LEGACY_TABLE, requestResult, STORES, type QueueRow, type VerdictRow } from './offlineDatabase';
+import { eventRange, INDEXES, inTransaction, LEGACY_TABLE, readQueueCount, requestResult, STORES, writeQueueCount, type QueueRow, type VerdictRow } from './offlineDatabase';
 
 export const MANIFEST_KEY_PREFIX = 'scanner.offline.manifest:';
 export const PENDING_KEY_PREFIX = 'scanner.offline.pending:';
@@ -41,6 +41,7 @@ function validRecords(value: unknown): PendingCheckin[] {
 async function mergeQueue(tx: IDBTransaction, event: string, records: readonly PendingCheckin[]): Promise<void> {
   if (records.length === 0) return;
   const queue = tx.objectStore(STORES.queue);
+  const counted = readQueueCount(tx, event);
   const present = await Promise.all(records.map((r) => requestResult(queue.getKey(r.client_nonce))));
   const missing = records.filter((_, i) => present[i] === undefined);
   if (missing.length === 0) return;
@@ -50,6 +51,7 @@ async function mergeQueue(tx: IDBTransaction, event: string, records: readonly P
     const row: QueueRow = { ...record, event_uuid: event, seq: lowest - missing.length + i };
     queue.put(row);
   });
+  writeQueueCount(tx, event, (await counted) + missing.length);
 }
 
 async function moveConfirmed(tx: IDBTransaction, event: string, value: unknown): Promise<void> {
@@ -125,7 +127,7 @@ export async function migrateFromOriginStorage(db: IDBDatabase, storage: Storage
   if (found.length === 0) return 0;
   await inTransaction(
     db,
-    [STORES.summaries, STORES.tickets, STORES.generations, STORES.queue, STORES.verdicts],
+    [STORES.summaries, STORES.tickets, STORES.generations, STORES.queue, STORES.queueCounts, STORES.verdicts],
     'readwrite',
     async (tx) => {
       for (const entry of found) await moveEntry(tx, entry.key, entry.value, now);

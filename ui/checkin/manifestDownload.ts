@@ -19,7 +19,7 @@ export type DownloadProgress =
 export interface ManifestWorkerPort {
   onmessage: ((event: MessageEvent<JobMessage>) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
-  postMessage(message: ManifestJob, transfer: Transferable[]): void;
+  postMessage(message: ManifestJob): void;
   terminate(): void;
 }
 
@@ -29,11 +29,22 @@ export interface DownloadOptions {
   onProgress?: (progress: DownloadProgress) => void;
   stallMs?: number;
   startWorker?: () => Promise<ManifestWorkerPort>;
+  /**
+   * How the answer is read: a Blob keeps its bytes out of the page's heap, so tens of megabytes
+   * cost the page no long task. The unit tests' XHR can only give an ArrayBuffer.
+   */
+  responseType?: 'blob' | 'arraybuffer';
 }
 
-const isArrayBuffer = (value: unknown): value is ArrayBuffer => Object.prototype.toString.call(value) === '[object ArrayBuffer]';
+const isBody = (value: unknown): value is Blob | ArrayBuffer =>
+  (typeof Blob !== 'undefined' && value instanceof Blob) || Object.prototype.toString.call(value) === '[object ArrayBuffer]';
 
-export async function fetchManifestBody(event: string, stallMs: number, onProgress?: (progress: DownloadProgress) => void): Promise<ArrayBuffer> {
+export async function fetchManifestBody(
+  event: string,
+  stallMs: number,
+  onProgress?: (progress: DownloadProgress) => void,
+  responseType: 'blob' | 'arraybuffer' = 'blob',
+): Promise<Blob | ArrayBuffer> {
   const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;
   const arm = () => {
@@ -43,7 +54,7 @@ export async function fetchManifestBody(event: string, stallMs: number, onProgre
   arm();
   try {
     const answer = await apiSend('get', `/events/${segment(event)}/checkin/manifest`, {
-      responseType: 'arraybuffer',
+      responseType,
       timeout: 0,
       signal: controller.signal,
       onDownloadProgress: (e) => {
@@ -51,7 +62,7 @@ export async function fetchManifestBody(event: string, stallMs: number, onProgre
         onProgress?.({ phase: 'downloading', loaded: e.loaded, total: e.total || null });
       },
     });
-    if (!isArrayBuffer(answer.body)) throw new Error('The manifest answer has no body');
+    if (!isBody(answer.body)) throw new Error('The manifest answer has no body');
     return answer.body;
   } catch (error) {
     if (controller.signal.aborted) throw new Error(`The manifest download stalled: no data for ${Math.round(stallMs / 1000)} s`, { cause: error });
@@ -78,15 +89,14 @@ export function storeInWorker(worker: ManifestWorkerPort, job: ManifestJob, onPr
       event.preventDefault?.();
       reject(new Error(`The manifest worker failed: ${event.message || 'it did not start'}`));
     };
-    // The bytes move to the worker; the page keeps no copy.
-    worker.postMessage(job, [job.body]);
+    worker.postMessage(job);
   });
 }
 
 /** Downloads and stores the event's manifest; an earlier one stays in force until this one is stored whole. */
 export async function downloadManifest(event: string, options: DownloadOptions = {}): Promise<ManifestSummary> {
   const downloadStartedAt = Date.now();
-  const body = await fetchManifestBody(event, options.stallMs ?? DOWNLOAD_STALL_MS, options.onProgress);
+  const body = await fetchManifestBody(event, options.stallMs ?? DOWNLOAD_STALL_MS, options.onProgress, options.responseType);
   const worker = await (options.startWorker ?? defaultWorker)();
   try {
     return await storeInWorker(worker, { event, body, downloadStartedAt, nextDateStart: options.nextDateStart }, options.onProgress);

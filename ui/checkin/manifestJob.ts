@@ -10,7 +10,7 @@ import type { ManifestSummary } from './offlineStore.types';
 export interface ManifestJob {
   event: string;
   /** The answer's body as it arrived (JSON text in UTF-8). */
-  body: ArrayBuffer;
+  body: Blob | ArrayBuffer;
   downloadStartedAt: number;
   nextDateStart?: string | null;
 }
@@ -20,10 +20,14 @@ export type JobMessage =
   | { type: 'done'; summary: ManifestSummary }
   | { type: 'failed'; message: string };
 
-function manifestOf(body: ArrayBuffer): unknown {
+/** Progress messages at most this often: each one re-renders the scanner screen. */
+const PROGRESS_EVERY_MS = 100;
+
+async function manifestOf(body: Blob | ArrayBuffer): Promise<unknown> {
+  const text = body instanceof Blob ? await body.text() : new TextDecoder().decode(body);
   let answer: unknown;
   try {
-    answer = JSON.parse(new TextDecoder().decode(body)) as unknown;
+    answer = JSON.parse(text) as unknown;
   } catch {
     throw new Error('The manifest answer is not JSON');
   }
@@ -37,11 +41,17 @@ export async function runManifestJob(
   post: (message: JobMessage) => void,
   store: DeviceOfflineStore = createOfflineStore({ originStorage: () => null }),
 ): Promise<void> {
+  let last = 0;
   try {
-    const summary = await store.saveManifestBody(job.event, manifestOf(job.body), {
+    const summary = await store.saveManifestBody(job.event, await manifestOf(job.body), {
       downloadStartedAt: job.downloadStartedAt,
       nextDateStart: job.nextDateStart,
-      onProgress: (stored, total) => post({ type: 'progress', stored, total }),
+      onProgress: (stored, total) => {
+        const now = Date.now();
+        if (stored < total && now - last < PROGRESS_EVERY_MS) return;
+        last = now;
+        post({ type: 'progress', stored, total });
+      },
     });
     post({ type: 'done', summary });
   } catch (error) {

@@ -18,8 +18,11 @@ import {
 } from './offlineDatabase';
 import type { ManifestSummary, SaveManifestOptions } from './offlineStore.types';
 
-/** Tickets per write transaction: each takes a few milliseconds, which a scan may wait. */
-export const TICKET_CHUNK = 500;
+/**
+ * Tickets per write transaction. A scan waits for the one being written (about 25 ms for 200
+ * here); larger chunks barely speed the whole up, since each ticket costs its own write.
+ */
+export const TICKET_CHUNK = 200;
 /** A generation still "writing" after this long belongs to a download that died. */
 const ABANDONED_WRITE_MS = 60 * 60 * 1000;
 

@@ -11,10 +11,17 @@ import type { PendingCheckin, ScanResult } from './checkin.records';
 import { notify, type ToastMessage } from './notify';
 import { useOfflineActions, useUndoCheckin } from './offlineActions';
 import { offlineStore } from './offlineStore';
+import type * as ManifestDownload from './manifestDownload';
+import type { DownloadOptions } from './manifestDownload';
 import { EVENT, freshIndexedDB, inProcessWorker, loadCheckinTexts, manifestOf, ticket } from './testFixtures';
 import { useOfflineCheckin } from './useOfflineCheckin';
 
 vi.mock('./manifestWorkerFactory', () => ({ startManifestWorker: inProcessWorker }));
+// The real download, read as an ArrayBuffer: the test environment's XHR cannot give a Blob.
+vi.mock('./manifestDownload', async (original) => {
+  const real = await original<typeof ManifestDownload>();
+  return { ...real, downloadManifest: (event: string, options: DownloadOptions = {}) => real.downloadManifest(event, { ...options, responseType: 'arraybuffer' }) };
+});
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const server = setupServer();

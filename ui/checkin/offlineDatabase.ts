@@ -22,6 +22,8 @@ export const STORES = {
   conflicts: 'conflicts',
   /** Queue records an upload has taken and not yet settled or given back. */
   uploads: 'uploads',
+  /** How many records each event's queue holds: counting an index walks it, 50,000 rows take long. */
+  queueCounts: 'queueCounts',
 } as const;
 
 export const INDEXES = {
@@ -107,6 +109,22 @@ function createStores(db: IDBDatabase): void {
   conflicts.createIndex(INDEXES.conflictsByEvent, ['event_uuid', 'scanned_at']);
   const uploads = db.createObjectStore(STORES.uploads, { keyPath: 'upload_id', autoIncrement: true });
   uploads.createIndex(INDEXES.uploadsByEvent, 'event_uuid');
+  db.createObjectStore(STORES.queueCounts, { keyPath: 'event_uuid' });
+}
+
+export interface QueueCountRow {
+  event_uuid: string;
+  queued: number;
+}
+
+/** The event's queue count as a pending read, to be asked for early in a transaction. */
+export const readQueueCount = (tx: IDBTransaction, event: string) =>
+  requestResult<QueueCountRow | undefined>(tx.objectStore(STORES.queueCounts).get(event)).then((row) => row?.queued ?? 0);
+
+/** Every transaction that adds or removes queue records changes the count with them. */
+export function writeQueueCount(tx: IDBTransaction, event: string, queued: number): void {
+  const row: QueueCountRow = { event_uuid: event, queued: Math.max(0, queued) };
+  tx.objectStore(STORES.queueCounts).put(row);
 }
 
 function failure(source: { error: DOMException | null } | null, what: string): Error {

@@ -207,7 +207,8 @@ describe('manifests', () => {
         if (stored < total) void store.scanOffline(EVENT, 'T-1').then((o) => during.push(resultOf(o)));
       },
     });
-    expect(during).toEqual(['success', 'success']);
+    expect(during.length).toBeGreaterThan(0);
+    expect(new Set(during)).toEqual(new Set(['success']));
     expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('miss');
     expect(resultOf(await store.scanOffline(EVENT, 'new-2499'))).toBe('success');
   });
@@ -271,6 +272,8 @@ describe('the queue', () => {
     await store.removePendingByNonces(EVENT, new Set(['b', 'unknown']));
     expect((await store.loadPending(EVENT)).map((r) => r.ticket_code)).toEqual(['T-1']);
     expect(await store.countPending(EVENT)).toBe(1);
+    await store.removePendingByNonces(EVENT, ['a']);
+    expect(await store.countPending(EVENT)).toBe(0);
   });
 
   it.each<[string, unknown]>([
@@ -296,6 +299,7 @@ describe('upload steps', () => {
     const sent = await store.beginUpload(EVENT, 500);
     await store.settleUpload(EVENT, sent, answer(sent));
     expect((await store.loadPending(EVENT)).map((r) => r.ticket_code)).toEqual(left);
+    expect(await store.countPending(EVENT)).toBe(left.length);
     // What stays is free again: the next upload takes it.
     expect((await store.beginUpload(EVENT, 500)).map((r) => r.ticket_code)).toEqual(left);
   });
@@ -398,6 +402,7 @@ describe('data of earlier versions', () => {
     // New scans queue after the moved ones.
     accepted(await store.handleOfflineScan(EVENT, 'MIXED-5'));
     expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n1', 'n2', expect.any(String)]);
+    expect(await store.countPending(EVENT)).toBe(3);
   });
 
   it('moves manifests and queues out of origin storage and frees it; a queue merges by nonce, a newer manifest stays', async () => {
@@ -415,6 +420,7 @@ describe('data of earlier versions', () => {
     origin.setItem(key('zentia.auth.user'), '{"id":1}');
     const reopened = storeOn(idb, origin);
     expect((await reopened.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n0', 'n1']);
+    expect(await reopened.countPending(EVENT)).toBe(2);
     expect((await reopened.loadManifestSummary(EVENT))?.ticket_count).toBe(1);
     expect(Object.keys(origin)).toEqual([key('zentia.auth.user')]);
     origin.clear();

@@ -9,6 +9,7 @@ import {
   inTransaction,
   OFFLINE_DATABASE_NAME,
   openOfflineDatabase,
+  readQueueCount,
   requestResult,
   STORES,
   ticketKey,
@@ -17,6 +18,7 @@ import {
   type SummaryRow,
   type UploadRow,
   type VerdictRow,
+  writeQueueCount,
 } from './offlineDatabase';
 import type { CancelOutcome, ConflictRecord, ManifestSummary, OfflineStore, SaveManifestOptions } from './offlineStore.types';
 import { announceChange, type StoreChange } from './storeChanges';
@@ -46,7 +48,7 @@ export interface OfflineStoreOptions {
   announce?: (change: StoreChange) => void;
 }
 
-const ALL_STORES = [STORES.summaries, STORES.tickets, STORES.queue, STORES.verdicts];
+const SCAN_STORES = [STORES.summaries, STORES.tickets, STORES.queue, STORES.queueCounts, STORES.verdicts];
 
 function toPending(row: QueueRow): PendingCheckin {
   const { client_nonce, event_uuid, ticket_id, ticket_code, scanned_at, local_result } = row;
@@ -190,6 +192,8 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
   }
 
   async function check(event: string, code: string, accept: boolean, tx: IDBTransaction): Promise<OfflineScanOutcome> {
+    // Asked for at once with the ticket, in case the scan admits: one round trip less then.
+    const counted = accept ? readQueueCount(tx, event) : null;
     const found = await findTicket(tx, event, code);
     if (!found) return MISS;
     const { summary, ticket } = found;
@@ -202,6 +206,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     if (accept && outcome.kind === 'result' && outcome.pending) {
       const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
       queue.put(row);
+      writeQueueCount(tx, event, (await counted!) + 1);
     }
     return outcome;
   }
@@ -234,7 +239,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
     async countPending(event) {
       if (!event) return 0;
-      return read(0, (tx) => requestResult(tx.objectStore(STORES.queue).index(INDEXES.queueByOrder).count(eventRange(event))), [STORES.queue]);
+      return read(0, (tx) => readQueueCount(tx, event), [STORES.queueCounts]);
     },
 
     async loadPending(event) {
@@ -247,11 +252,13 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       const parsed = pendingCheckinSchema.safeParse(record);
       if (!parsed.success) throw new Error('Not a queue record');
       if (parsed.data.event_uuid !== event) throw new Error(`A queue record of event ${parsed.data.event_uuid} cannot join the queue of ${event}`);
-      await write([STORES.queue], async (tx) => {
+      await write([STORES.queue, STORES.queueCounts], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
         if ((await requestResult(queue.getKey(parsed.data.client_nonce))) !== undefined) return;
         const row: QueueRow = { ...parsed.data, seq: nextSeq() };
         queue.put(row);
+        writeQueueCount(tx, event, (await counted) + 1);
       });
       announce({ event, what: 'queue' });
     },
@@ -259,17 +266,20 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     async removePendingByNonces(event, nonces) {
       const remove = [...new Set(nonces)];
       if (remove.length === 0) return;
-      await write([STORES.queue], async (tx) => {
+      await write([STORES.queue, STORES.queueCounts], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
         const rows = await Promise.all(remove.map((n) => requestResult<QueueRow | undefined>(queue.get(n))));
-        for (const row of rows) if (row?.event_uuid === event) queue.delete(row.client_nonce);
+        const mine = rows.filter((row) => row?.event_uuid === event);
+        for (const row of mine) queue.delete(row!.client_nonce);
+        if (mine.length > 0) writeQueueCount(tx, event, (await counted) - mine.length);
       });
       announce({ event, what: 'queue' });
     },
 
     async scanOffline(event, code) {
       if (!event) return MISS;
-      return read(MISS, (tx) => check(event, code, false, tx), ALL_STORES);
+      return read(MISS, (tx) => check(event, code, false, tx), SCAN_STORES);
     },
 
     async handleOfflineScan(event, code) {
@@ -280,7 +290,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       } catch {
         return MISS;
       }
-      const outcome = await inTransaction(db, ALL_STORES, 'readwrite', (tx) => check(event, code, true, tx), queueDurability);
+      const outcome = await inTransaction(db, SCAN_STORES, 'readwrite', (tx) => check(event, code, true, tx), queueDurability);
       if (outcome.kind === 'result' && outcome.pending) announce({ event, what: 'queue' });
       return outcome;
     },
@@ -301,12 +311,14 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     },
 
     async cancelCheckin(event, clientNonce): Promise<CancelOutcome> {
-      const outcome = await write([STORES.queue, STORES.verdicts, STORES.uploads], async (tx): Promise<CancelOutcome> => {
+      const outcome = await write([STORES.queue, STORES.queueCounts, STORES.verdicts, STORES.uploads], async (tx): Promise<CancelOutcome> => {
         const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
         const [row, held] = await Promise.all([requestResult<QueueRow | undefined>(queue.get(clientNonce)), heldNonces(tx.objectStore(STORES.uploads), event, nowMs(), true)]);
         if (row && row.event_uuid === event) {
           if (held.has(clientNonce)) return { kind: 'uploading' };
           queue.delete(clientNonce);
+          writeQueueCount(tx, event, (await counted) - 1);
           return { kind: 'removed' };
         }
         const verdict = await requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).index(INDEXES.verdictsByNonce).get(clientNonce));
@@ -348,8 +360,10 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
     async settleUpload(event, sent, results) {
       const answers = new Map(results.map((r) => [r.client_nonce, r]));
-      const conflicts = await write([STORES.summaries, STORES.tickets, STORES.queue, STORES.verdicts, STORES.conflicts, STORES.uploads], async (tx) => {
+      const conflicts = await write([STORES.summaries, STORES.tickets, STORES.queue, STORES.queueCounts, STORES.verdicts, STORES.conflicts, STORES.uploads], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
+        let removed = 0;
         const verdicts = tx.objectStore(STORES.verdicts);
         const at = nowMs();
         // Every read is asked for at once: a chunk of 500 must not hold the queue for 500 round trips.
@@ -369,7 +383,10 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
         const released = release(tx.objectStore(STORES.uploads), event, new Set(sent.map((r) => r.client_nonce)));
         for (const { record, answer, row, existing, conflicting, ticket } of await Promise.all(reads)) {
           if (!answer || answer.result === 'skipped') continue;
-          if (row) queue.delete(record.client_nonce);
+          if (row) {
+            queue.delete(record.client_nonce);
+            removed += 1;
+          }
           // A confirmation known before holds the earlier time the ticket was used.
           if (existing?.kind !== 'confirmed') verdicts.put(verdictFromUpload(event, record, answer, at));
           if (conflicting) {
@@ -387,6 +404,7 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
           }
         }
         await released;
+        if (removed > 0) writeQueueCount(tx, event, (await counted) - removed);
         return found;
       });
       announce({ event, what: 'queue' });
