@@ -10,4 +10,7 @@ export const scannerKeys = {
     ['scanner', 'stats', eventUuid ?? 'none', calendarId || 0] as const,
   offlineManifest: (eventUuid: string | null) => ['scanner', 'offline', 'manifest', eventUuid ?? 'none'] as const,
   offlinePending: (eventUuid: string | null) => ['scanner', 'offline', 'pending', eventUuid ?? 'none'] as const,
+  offlineConflicts: (eventUuid: string | null) => ['scanner', 'offline', 'conflicts', eventUuid ?? 'none'] as const,
+  /** The events whose manifests this device holds. */
+  storedEvents: () => ['scanner', 'offline', 'events'] as const,
 };

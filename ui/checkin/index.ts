@@ -30,15 +30,20 @@ export { OfflineStatusBar, type OfflineStatusBarProps } from './components/Offli
 export { type OfflineScanOutcome } from './localCheck';
 export { notify } from './notify';
 export {
+  useClearConflicts,
   useClearOfflineManifest,
   useDownloadOfflineManifest,
   useFlushOfflineQueue,
+  useOfflineConflicts,
   useOfflineManifest,
   useOfflinePending,
+  useStoredManifestEvents,
   useUndoOfflineCheckin,
 } from './offline.queries';
 export { useAutomaticUpload, useOfflineActions, useUndoCheckin } from './offlineActions';
-export { createOfflineStore, offlineStore, type CancelOutcome, type OfflineStore } from './offlineStore';
-export { flushOfflineQueue, type FlushOutcome } from './offlineUpload';
+export { createOfflineStore, offlineStore, type CancelOutcome, type ConflictRecord, type ManifestSummary, type OfflineStore } from './offlineStore';
+export { flushOfflineQueue, UPLOAD_CHUNK, type FlushOutcome } from './offlineUpload';
+export { downloadManifest, type DownloadProgress } from './manifestDownload';
 export { dispatchScannedCode, useScannedCodeHandler } from './scanDispatch';
+export { useScannerEventList } from './scannerEventList';
 export { useOfflineCheckin } from './useOfflineCheckin';

@@ -1,54 +1,40 @@
 import { describe, expect, it } from 'vitest';
-import type { ConfirmedCheckin, PendingCheckin } from './checkin.records';
-import { decideLocally, indexManifest, newClientNonce, type LocalCheckins } from './localCheck';
+import type { ManifestTicket } from './checkin.records';
+import { decideLocally, newClientNonce, type ManifestInfo, type TicketFacts } from './localCheck';
 import { EVENT, manifestOf, order, ticket } from './testFixtures';
 
 const NOW = new Date('2025-03-01T18:04:05.120Z');
-const scan = { eventUuid: EVENT, now: NOW, nonce: () => '0f0e0d0c-0b0a-4908-8706-050403020100' };
+const scan = { now: NOW, nonce: () => '0f0e0d0c-0b0a-4908-8706-050403020100' };
 const FIRST_SCAN = '2025-03-01T17:55:00.000Z';
 const CONFIRMED_AT = '2025-03-01T17:40:00.000Z';
 
-const manifest = manifestOf([
-  ticket(1, 'PAID-1'),
-  ticket(2, 'NOORDER-2', { order: null, calendar: null }),
-  ticket(3, 'REFUNDED-3', { order: order({ is_refunded: true }), checkin: { id: 90, checked_in_at: '2025-03-01T17:00:00Z' } }),
-  ticket(4, 'STATUS7-4', { order: order({ status_id: 7 }) }),
-  ticket(5, 'USED-5', { checkin: { id: 91, checked_in_at: '2025-03-01T17:30:00Z' } }),
-  ticket(6, 'PENDING-6', { order: order({ status_id: 1 }) }),
-  ticket(7, 'QUEUED-7'),
-  ticket(8, 'CONFIRMED-8'),
-  ticket(9, 'DUP'),
-  ticket(10, 'DUP', { order: order({ is_refunded: true }) }),
-]);
-const indexed = indexManifest(manifest);
+const manifest = manifestOf([]);
+const info: ManifestInfo = { event_uuid: EVENT, name: manifest.event.name, stats: manifest.stats };
 
-const queued: PendingCheckin = {
-  client_nonce: 'aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa',
-  event_uuid: EVENT,
-  ticket_id: 7,
-  ticket_code: 'QUEUED-7',
-  scanned_at: FIRST_SCAN,
-  local_result: 'success',
-};
-const confirmed: ConfirmedCheckin = { ticket_id: 8, checkin_id: 512, checked_in_at: CONFIRMED_AT, confirmed_at: 1 };
-const local: LocalCheckins = { queue: [queued], confirmed: { '8': confirmed } };
+const paid = ticket(1, 'PAID-1');
+const used = ticket(5, 'USED-5', { checkin: { id: 91, checked_in_at: '2025-03-01T17:30:00Z' } });
+const none: TicketFacts = { verdict: null, queued: null };
 
 describe('local check', () => {
-  it.each<[string, string, string | null, { id: number; checked_in_at: string } | null, boolean]>([
-    // case, code, expected result (null = miss), expected check-in, queues a record
-    ['a paid ticket is accepted and queued', 'PAID-1', 'success', { id: 0, checked_in_at: NOW.toISOString() }, true],
-    ['a ticket without an order is accepted', 'NOORDER-2', 'success', { id: 0, checked_in_at: NOW.toISOString() }, true],
-    ['a refunded ticket that is also checked in is refunded', 'REFUNDED-3', 'refunded', null, false],
-    ['order status 7 is refunded', 'STATUS7-4', 'refunded', null, false],
-    ['a ticket checked in on the service gives that check-in', 'USED-5', 'already_checked_in', { id: 91, checked_in_at: '2025-03-01T17:30:00Z' }, false],
-    ['an order awaiting payment is for the service to decide', 'PENDING-6', null, null, false],
-    ['the second local scan gives the time of the first', 'QUEUED-7', 'already_checked_in', { id: 0, checked_in_at: FIRST_SCAN }, false],
-    ['a ticket the service confirmed after an upload is used', 'CONFIRMED-8', 'already_checked_in', { id: 512, checked_in_at: CONFIRMED_AT }, false],
-    ['the first ticket with a code wins', 'DUP', 'success', { id: 0, checked_in_at: NOW.toISOString() }, true],
-    ['another letter case is a miss', 'paid-1', null, null, false],
-    ['an unknown code is a miss', 'NOPE', null, null, false],
-  ])('%s', (_case, code, result, checkin, queues) => {
-    const outcome = decideLocally(indexed, code, local, scan);
+  it.each<[string, ManifestTicket, TicketFacts, string | null, { id: number; checked_in_at: string } | null]>([
+    // case, ticket, what the device knows, expected result (null = miss), expected check-in
+    ['a paid ticket is accepted and queued', paid, none, 'success', { id: 0, checked_in_at: NOW.toISOString() }],
+    ['a ticket without an order is accepted', ticket(2, 'NOORDER-2', { order: null, calendar: null }), none, 'success', { id: 0, checked_in_at: NOW.toISOString() }],
+    ['a refunded ticket that is also checked in is refunded', ticket(3, 'R-3', { order: order({ is_refunded: true }), checkin: used.checkin }), none, 'refunded', null],
+    ['order status 7 is refunded, whatever the service confirmed', ticket(4, 'S7-4', { order: order({ status_id: 7 }) }), { verdict: { kind: 'confirmed', checkin_id: 1, checked_in_at: CONFIRMED_AT }, queued: null }, 'refunded', null],
+    ['a ticket checked in when the manifest was taken gives that check-in', used, none, 'already_checked_in', { id: 91, checked_in_at: '2025-03-01T17:30:00Z' }],
+    ['an order awaiting payment is for the service to decide', ticket(6, 'P-6', { order: order({ status_id: 1 }) }), none, null, null],
+    ['the second local scan gives the time of the first', paid, { verdict: null, queued: { scanned_at: FIRST_SCAN } }, 'already_checked_in', { id: 0, checked_in_at: FIRST_SCAN }],
+    // Rows below were admitted a second time before: the manifest alone showed them unused.
+    ['uploaded and confirmed: used at the service time', paid, { verdict: { kind: 'confirmed', checkin_id: 512, checked_in_at: CONFIRMED_AT }, queued: null }, 'already_checked_in', { id: 512, checked_in_at: CONFIRMED_AT }],
+    ['refused at upload as refunded: refunded', paid, { verdict: { kind: 'refused', result: 'refunded' }, queued: null }, 'refunded', null],
+    ['refused online as unpaid: that refusal', ticket(6, 'P-6', { order: order({ status_id: 1 }) }), { verdict: { kind: 'refused', result: 'unpaid' }, queued: null }, 'unpaid', null],
+    ['refused at upload as not found (cancelled): not found', paid, { verdict: { kind: 'refused', result: 'not_found' }, queued: null }, 'not_found', null],
+    // An online undo frees the ticket, though the manifest shows its old check-in.
+    ['undone online after the manifest: accepted', used, { verdict: { kind: 'cleared' }, queued: null }, 'success', { id: 0, checked_in_at: NOW.toISOString() }],
+    ['undone online but queued again since: used', used, { verdict: { kind: 'cleared' }, queued: { scanned_at: FIRST_SCAN } }, 'already_checked_in', { id: 0, checked_in_at: FIRST_SCAN }],
+  ])('%s', (_case, t, facts, result, checkin) => {
+    const outcome = decideLocally(info, t, facts, scan);
     if (result === null) {
       expect(outcome).toEqual({ kind: 'miss' });
       return;
@@ -58,11 +44,11 @@ describe('local check', () => {
     expect(outcome.result.result).toBe(result);
     if (checkin === null) expect(outcome.result.data?.checkin).toBeNull();
     else expect(outcome.result.data?.checkin).toMatchObject(checkin);
-    expect(outcome.pending !== null).toBe(queues);
+    expect(outcome.pending !== null).toBe(result === 'success');
   });
 
   it('builds a full result from the manifest and a queue record for an accepted ticket', () => {
-    const outcome = decideLocally(indexed, 'PAID-1', { queue: [], confirmed: {} }, scan);
+    const outcome = decideLocally(info, paid, none, scan);
     expect(outcome).toEqual({
       kind: 'result',
       pending: {
@@ -90,7 +76,7 @@ describe('local check', () => {
   });
 
   it('a ticket without a date gives null calendar fields and no order gives a null order', () => {
-    const outcome = decideLocally(indexed, 'NOORDER-2', { queue: [], confirmed: {} }, scan);
+    const outcome = decideLocally(info, ticket(2, 'N', { order: null, calendar: null }), none, scan);
     expect(outcome.kind === 'result' && outcome.result.data).toMatchObject({
       order: null,
       event: { calendar_id: null, calendar_starts_at: null },
@@ -98,8 +84,7 @@ describe('local check', () => {
   });
 
   it('an order without its buyer fails the check, so the scan goes on as a miss', () => {
-    const broken = indexManifest(manifestOf([ticket(1, 'B', { order: { ...order(), buyer: undefined } })]));
-    expect(() => decideLocally(broken, 'B', { queue: [], confirmed: {} }, scan)).toThrow(/without its buyer/);
+    expect(() => decideLocally(info, ticket(1, 'B', { order: { ...order(), buyer: undefined } }), none, scan)).toThrow(/without its buyer/);
   });
 });
 

@@ -1,4 +1,4 @@
-import type { CheckinManifest, ConfirmedCheckin, ManifestTicket, PendingCheckin, ScanResult } from './checkin.records';
+import type { CheckinStats, ManifestTicket, PendingCheckin, ScanResult } from './checkin.records';
 
 /** The local data cannot decide (the scan goes on to the service), or a full result. */
 export type OfflineScanOutcome =
@@ -10,23 +10,25 @@ export const MISS: OfflineScanOutcome = { kind: 'miss' };
 const PAID = 2;
 const REFUNDED = 7;
 
-/** A loaded manifest with its tickets indexed by code, so a check does not walk the list. */
-export interface IndexedManifest {
-  manifest: CheckinManifest;
-  byCode: Map<string, ManifestTicket>;
+/** What a local result takes from the manifest beside its ticket. */
+export interface ManifestInfo {
+  event_uuid: string;
+  name: string;
+  stats: CheckinStats;
 }
 
-export function indexManifest(manifest: CheckinManifest): IndexedManifest {
-  const byCode = new Map<string, ManifestTicket>();
-  // The first ticket with a code wins, as a walk of the list would find it.
-  for (const ticket of manifest.tickets) if (!byCode.has(ticket.code)) byCode.set(ticket.code, ticket);
-  return { manifest, byCode };
-}
+/** What the service said about the ticket since the manifest was taken. */
+export type TicketVerdict =
+  | { kind: 'confirmed'; checkin_id: number; checked_in_at: string }
+  | { kind: 'refused'; result: string }
+  /** Its check-in was undone online: the manifest's check-in no longer holds. */
+  | { kind: 'cleared' };
 
-/** What the device knows beyond the manifest: its own queue and the check-ins the service confirmed. */
-export interface LocalCheckins {
-  queue: readonly PendingCheckin[];
-  confirmed: Readonly<Record<string, ConfirmedCheckin>>;
+/** Everything the device knows about one ticket beyond the manifest. */
+export interface TicketFacts {
+  verdict: TicketVerdict | null;
+  /** The queued check-in of this ticket, when there is one. */
+  queued: { scanned_at: string } | null;
 }
 
 type CheckinRecord = { id: number; checked_in_at: string; client_nonce?: string };
@@ -50,7 +52,7 @@ function fillRandom(bytes: Uint8Array): Uint8Array {
 
 /** A full result built from the manifest alone; throws for an order without its buyer. */
 export function buildLocalResult(
-  manifest: CheckinManifest,
+  manifest: ManifestInfo,
   ticket: ManifestTicket,
   result: ScanResult['result'],
   checkin: CheckinRecord | null,
@@ -77,8 +79,8 @@ export function buildLocalResult(
           }
         : null,
       event: {
-        uuid: manifest.event.uuid,
-        name: manifest.event.name,
+        uuid: manifest.event_uuid,
+        name: manifest.name,
         calendar_id: ticket.calendar?.id ?? null,
         calendar_starts_at: ticket.calendar?.date_start ?? null,
       },
@@ -90,36 +92,37 @@ export function buildLocalResult(
   };
 }
 
+const isRefunded = (ticket: ManifestTicket) => Boolean(ticket.order && (ticket.order.is_refunded || ticket.order.status_id === REFUNDED));
+
 /**
- * The local check of one ticket. Its date is not checked: every ticket of the manifest is
- * valid for every date of the event.
+ * The local check of one ticket found by its code. Its date is not checked: every ticket of the
+ * manifest is valid for every date of the event.
  */
 export function decideLocally(
-  indexed: IndexedManifest,
-  code: string,
-  local: LocalCheckins,
-  scan: { eventUuid: string; now: Date; nonce: () => string },
+  manifest: ManifestInfo,
+  ticket: ManifestTicket,
+  facts: TicketFacts,
+  scan: { now: Date; nonce: () => string },
 ): OfflineScanOutcome {
-  const ticket = indexed.byCode.get(code);
-  if (!ticket) return MISS;
-  const { manifest } = indexed;
   const answer = (result: ScanResult['result'], checkin: CheckinRecord | null, pending: PendingCheckin | null = null) =>
     ({ kind: 'result', result: buildLocalResult(manifest, ticket, result, checkin), pending }) as const;
+  const { verdict, queued } = facts;
 
-  if (ticket.order && (ticket.order.is_refunded || ticket.order.status_id === REFUNDED)) return answer('refunded', null);
-  if (ticket.checkin) return answer('already_checked_in', { id: ticket.checkin.id, checked_in_at: ticket.checkin.checked_in_at });
-  // Uploaded check-ins leave the queue but the manifest still shows the ticket unused:
-  // without this a used ticket would admit a second person.
-  const confirmed = local.confirmed[String(ticket.id)];
-  if (confirmed) return answer('already_checked_in', { id: confirmed.checkin_id, checked_in_at: confirmed.checked_in_at });
-  const queued = local.queue.find((record) => record.ticket_id === ticket.id);
+  if (isRefunded(ticket)) return answer('refunded', null);
+  // The service's later word beats the snapshot: a refusal at upload or online is final here,
+  // and a ticket it confirmed stays used although the manifest still shows it unused.
+  if (verdict?.kind === 'refused') return answer(verdict.result, null);
+  if (verdict?.kind === 'confirmed') return answer('already_checked_in', { id: verdict.checkin_id, checked_in_at: verdict.checked_in_at });
+  if (ticket.checkin && verdict?.kind !== 'cleared') {
+    return answer('already_checked_in', { id: ticket.checkin.id, checked_in_at: ticket.checkin.checked_in_at });
+  }
   if (queued) return answer('already_checked_in', { id: 0, checked_in_at: queued.scanned_at });
   if (ticket.order && ticket.order.status_id !== PAID) return MISS;
 
   const scannedAt = scan.now.toISOString();
   const pending: PendingCheckin = {
     client_nonce: scan.nonce(),
-    event_uuid: scan.eventUuid,
+    event_uuid: manifest.event_uuid,
     ticket_id: ticket.id,
     ticket_code: ticket.code,
     scanned_at: scannedAt,

@@ -1,8 +1,10 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
-import { scannerApi } from './checkin.api';
+import { useEffect, useState } from 'react';
 import { scannerKeys } from './checkin.keys';
+import { downloadManifest, type DownloadProgress } from './manifestDownload';
 import { offlineStore } from './offlineStore';
 import { flushOfflineQueue } from './offlineUpload';
+import { onStoreChange } from './storeChanges';
 
 const MINUTE = 60_000;
 
@@ -10,25 +12,26 @@ const MINUTE = 60_000;
 // must not hold them back while the browser reports no connection.
 const LOCAL = 'always' as const;
 
-/** The stored manifest of an event (read from the device, not the network). */
+/** The summary of the event's stored manifest (read from the device, not the network). */
 export function useOfflineManifest(eventUuid: string | null) {
   return useQuery({
     queryKey: scannerKeys.offlineManifest(eventUuid),
-    queryFn: () => offlineStore.loadManifest(eventUuid ?? ''),
+    queryFn: () => offlineStore.loadManifestSummary(eventUuid ?? ''),
     enabled: Boolean(eventUuid),
     networkMode: LOCAL,
     staleTime: 5 * MINUTE,
     gcTime: 30 * MINUTE,
-    // A manifest can hold 100,000 tickets; comparing them deeply on every re-read costs more than it saves.
-    structuralSharing: false,
   });
 }
 
-/** The event's queue of check-ins waiting for upload. */
+/**
+ * How many check-ins of the event wait for upload. A count, not the records: a queue of
+ * 50,000 would cost a long read and a large copy on every change.
+ */
 export function useOfflinePending(eventUuid: string | null) {
   return useQuery({
     queryKey: scannerKeys.offlinePending(eventUuid),
-    queryFn: () => offlineStore.loadPending(eventUuid ?? ''),
+    queryFn: () => offlineStore.countPending(eventUuid ?? ''),
     enabled: Boolean(eventUuid),
     networkMode: LOCAL,
     staleTime: 0,
@@ -36,19 +39,62 @@ export function useOfflinePending(eventUuid: string | null) {
   });
 }
 
+/** Local acceptances of the event that the service had decided otherwise. */
+export function useOfflineConflicts(eventUuid: string | null) {
+  return useQuery({
+    queryKey: scannerKeys.offlineConflicts(eventUuid),
+    queryFn: () => offlineStore.loadConflicts(eventUuid ?? ''),
+    enabled: Boolean(eventUuid),
+    networkMode: LOCAL,
+    staleTime: 0,
+    gcTime: 30 * MINUTE,
+  });
+}
+
+/** The events whose manifests are stored here: the event list while the service cannot answer. */
+export function useStoredManifestEvents() {
+  return useQuery({
+    queryKey: scannerKeys.storedEvents(),
+    queryFn: () => offlineStore.listManifestSummaries(),
+    networkMode: LOCAL,
+    staleTime: 0,
+  });
+}
+
+/** Re-reads the views when another window, tab or the download worker changed the data. */
+export function useOfflineStoreChanges() {
+  const queryClient = useQueryClient();
+  useEffect(
+    () =>
+      onStoreChange(({ event, what }) => {
+        const key =
+          what === 'queue' ? scannerKeys.offlinePending(event) : what === 'conflicts' ? scannerKeys.offlineConflicts(event) : scannerKeys.offlineManifest(event);
+        void queryClient.invalidateQueries({ queryKey: key });
+        if (what === 'manifest') void queryClient.invalidateQueries({ queryKey: scannerKeys.storedEvents() });
+      }),
+    [queryClient],
+  );
+}
+
+export interface DownloadInput {
+  eventUuid: string;
+  nextDateStart?: string | null;
+}
+
+/** Downloads and stores a manifest; `progress` follows the download and then the storing. */
 export function useDownloadOfflineManifest() {
   const queryClient = useQueryClient();
-  return useMutation({
+  const [progress, setProgress] = useState<DownloadProgress | null>(null);
+  const mutation = useMutation({
     networkMode: LOCAL,
-    mutationFn: async (eventUuid: string) => {
-      const startedAt = Date.now();
-      const manifest = await scannerApi.manifest(eventUuid);
-      await offlineStore.saveManifest(eventUuid, manifest, startedAt);
-      return manifest;
+    mutationFn: ({ eventUuid, nextDateStart }: DownloadInput) => downloadManifest(eventUuid, { nextDateStart, onProgress: setProgress }),
+    onSettled: () => setProgress(null),
+    onSuccess: (_summary, { eventUuid }) => {
+      void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) });
+      void queryClient.invalidateQueries({ queryKey: scannerKeys.storedEvents() });
     },
-    onSuccess: (_manifest, eventUuid) =>
-      queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) }),
   });
+  return { ...mutation, progress };
 }
 
 export function useClearOfflineManifest() {
@@ -56,33 +102,44 @@ export function useClearOfflineManifest() {
   return useMutation({
     networkMode: LOCAL,
     mutationFn: (eventUuid: string) => offlineStore.deleteManifest(eventUuid),
-    onSuccess: (_void, eventUuid) =>
-      queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) }),
+    onSuccess: (_void, eventUuid) => {
+      void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) });
+      void queryClient.invalidateQueries({ queryKey: scannerKeys.storedEvents() });
+    },
   });
 }
 
 export function useFlushOfflineQueue() {
   const queryClient = useQueryClient();
+  const refresh = (eventUuid: string) => {
+    void queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(eventUuid) });
+    void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineConflicts(eventUuid) });
+    void queryClient.invalidateQueries({ queryKey: scannerKeys.eventStats(eventUuid) });
+    void queryClient.invalidateQueries({ queryKey: scannerKeys.allHistory() });
+  };
   return useMutation({
     networkMode: LOCAL,
     mutationFn: (eventUuid: string) => flushOfflineQueue(offlineStore, eventUuid),
-    onSuccess: (_outcome, eventUuid) => {
-      void queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(eventUuid) });
-      void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) });
-      void queryClient.invalidateQueries({ queryKey: scannerKeys.eventStats(eventUuid) });
-      void queryClient.invalidateQueries({ queryKey: scannerKeys.allHistory() });
-    },
+    // Chunks settled before a failing one changed the queue too.
+    onSettled: (_outcome, _error, eventUuid) => refresh(eventUuid),
   });
 }
 
-/** Undo of a check-in made here (id 0): removes its record while it is still queued. */
+/** Undo of a check-in made here (id 0), decided by the store against an upload in flight. */
 export function useUndoOfflineCheckin() {
   const queryClient = useQueryClient();
   return useMutation({
     networkMode: LOCAL,
-    mutationFn: ({ eventUuid, clientNonce }: { eventUuid: string; clientNonce: string }) =>
-      offlineStore.cancelPending(eventUuid, clientNonce),
-    onSuccess: (_outcome, { eventUuid }) =>
-      queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(eventUuid) }),
+    mutationFn: ({ eventUuid, clientNonce }: { eventUuid: string; clientNonce: string }) => offlineStore.cancelCheckin(eventUuid, clientNonce),
+    onSuccess: (_outcome, { eventUuid }) => queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(eventUuid) }),
+  });
+}
+
+export function useClearConflicts() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    networkMode: LOCAL,
+    mutationFn: (eventUuid: string) => offlineStore.clearConflicts(eventUuid),
+    onSuccess: (_void, eventUuid) => queryClient.invalidateQueries({ queryKey: scannerKeys.offlineConflicts(eventUuid) }),
   });
 }

@@ -11,8 +11,17 @@ import type { PendingCheckin, ScanResult } from './checkin.records';
 import { notify, type ToastMessage } from './notify';
 import { useOfflineActions, useUndoCheckin } from './offlineActions';
 import { offlineStore } from './offlineStore';
-import { EVENT, freshIndexedDB, loadCheckinTexts, manifestOf, ticket } from './testFixtures';
+import type * as ManifestDownload from './manifestDownload';
+import type { DownloadOptions } from './manifestDownload';
+import { EVENT, freshIndexedDB, inProcessWorker, loadCheckinTexts, manifestOf, ticket } from './testFixtures';
 import { useOfflineCheckin } from './useOfflineCheckin';
+
+vi.mock('./manifestWorkerFactory', () => ({ startManifestWorker: inProcessWorker }));
+// The real download, read as an ArrayBuffer: the test environment's XHR cannot give a Blob.
+vi.mock('./manifestDownload', async (original) => {
+  const real = await original<typeof ManifestDownload>();
+  return { ...real, downloadManifest: (event: string, options: DownloadOptions = {}) => real.downloadManifest(event, { ...options, responseType: 'arraybuffer' }) };
+});
 
 const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const server = setupServer();
@@ -41,7 +50,10 @@ beforeEach(async () => {
     http.post(api(`/events/${EVENT}/checkin/sync`), async ({ request }) => {
       const { checkins } = (await request.json()) as { checkins: PendingCheckin[] };
       uploads.push(checkins);
-      const results = checkins.map((c) => ({ client_nonce: c.client_nonce, result: answers[c.ticket_code] ?? 'success' }));
+      const results = checkins.map((c, i) => {
+        const result = answers[c.ticket_code] ?? 'success';
+        return { client_nonce: c.client_nonce, result, checkin: result === 'success' ? { id: 800 + i, checked_in_at: c.scanned_at } : null };
+      });
       const count = (code: string) => results.filter((r) => r.result === code).length;
       const summary = { applied: count('success'), already_checked_in: count('already_checked_in'), refunded: 0, wrong_event: 0, not_found: 0, skipped: 0 };
       return HttpResponse.json({ success: true, data: { results, summary } });
@@ -91,23 +103,30 @@ describe('sync action', () => {
 });
 
 describe('download action', () => {
-  it('stores the manifest and says how many tickets are available', async () => {
+  it('stores the manifest off the page and says how many tickets are available', async () => {
     server.use(http.get(api(`/events/${EVENT}/checkin/manifest`), () => HttpResponse.json({ success: true, data: manifest })));
     const { Wrapper } = wrapper();
-    const { result } = renderHook(() => useOfflineActions(EVENT, true), { wrapper: Wrapper });
+    const { result } = renderHook(() => useOfflineActions(EVENT, true, '2025-03-02T18:00:00Z'), { wrapper: Wrapper });
     await act(() => result.current.download());
     expect(toasts).toEqual([{ type: 'success', text1: 'Tickets downloaded', text2: '3 tickets available offline' }]);
-    expect(await offlineStore.loadManifest(EVENT)).toEqual(manifest);
+    expect(await offlineStore.loadManifestSummary(EVENT)).toMatchObject({ ticket_count: 3, next_date_start: '2025-03-02T18:00:00Z' });
+    expect(result.current.downloadProgress).toBeNull();
   });
 
-  it('a failed download keeps the earlier manifest', async () => {
+  it.each<[string, () => Response]>([
+    ['no connection', () => HttpResponse.error()],
+    ['a 2xx answer that says it failed', () => HttpResponse.json({ success: false, message: 'Event archived' })],
+    ['a malformed ticket', () => HttpResponse.json({ success: true, data: { ...manifest, tickets: [{ id: 'x' }] } })],
+    ['an answer that is not JSON', () => new HttpResponse('<html>', { status: 200 })],
+  ])('a failed download (%s) keeps the earlier manifest', async (_case, answer) => {
     await offlineStore.saveManifest(EVENT, manifest);
-    server.use(http.get(api(`/events/${EVENT}/checkin/manifest`), () => HttpResponse.error()));
+    server.use(http.get(api(`/events/${EVENT}/checkin/manifest`), answer));
     const { Wrapper } = wrapper();
     const { result } = renderHook(() => useOfflineActions(EVENT, true), { wrapper: Wrapper });
     await act(() => result.current.download());
     expect(toasts).toEqual([{ type: 'error', text1: "Couldn't download", text2: 'Check your connection and try again.' }]);
-    expect(await offlineStore.loadManifest(EVENT)).toEqual(manifest);
+    expect(await offlineStore.loadManifestSummary(EVENT)).toMatchObject({ ticket_count: 3 });
+    expect((await offlineStore.scanOffline(EVENT, 'T-1')).kind).toBe('result');
   });
 });
 
@@ -159,20 +178,38 @@ describe('undo', () => {
   }
   const cancelled = { type: 'success', text1: 'Check-in cancelled', text2: 'The ticket can be scanned again.' };
 
-  it('removes a check-in made here while it is queued, and points to online undo once uploaded', async () => {
+  const uploadedInfo = { type: 'info', text1: 'Check-in already uploaded', text2: 'It has reached the server and can only be undone online.' };
+
+  it.each<[string, 'queued' | 'uploading' | 'uploaded' | 'uploaded, revert fails', ToastMessage, boolean, string[]]>([
+    ['still queued: taken out, nothing sent', 'queued', cancelled as ToastMessage, true, []],
+    ['on its way to the service: undo online later', 'uploading', uploadedInfo as ToastMessage, false, []],
+    ['uploaded at once: reverted online with the id the upload returned', 'uploaded', cancelled as ToastMessage, true, ['800']],
+    ['uploaded, and the revert fails: the sheet stays', 'uploaded, revert fails', { type: 'error', text1: "Couldn't cancel check-in", text2: 'Please try again in a minute.' }, false, ['800']],
+  ])('a check-in made here, %s', async (_case, state, toast, closes, reverted) => {
+    const deleted: string[] = [];
+    server.use(
+      http.delete(api('/tickets/scan/:id'), ({ params }) => {
+        deleted.push(String(params.id));
+        return state === 'uploaded, revert fails' ? HttpResponse.json({}, { status: 500 }) : HttpResponse.json({ success: true, data: null });
+      }),
+    );
     await offlineStore.saveManifest(EVENT, manifest);
     const outcome = await offlineStore.handleOfflineScan(EVENT, 'T-1');
     if (outcome.kind !== 'result') throw new Error('expected a result');
+    if (state === 'uploading') await offlineStore.beginUpload(EVENT, 500);
     const { Wrapper } = wrapper();
+    if (state.startsWith('uploaded')) {
+      const actions = renderHook(() => useOfflineActions(EVENT, true), { wrapper: Wrapper });
+      await act(() => actions.result.current.sync());
+      toasts = [];
+    }
     const { result } = renderHook(() => useUndoCheckin(), { wrapper: Wrapper });
-
-    expect(await act(() => result.current.undo(outcome.result, EVENT))).toBe(true);
-    expect(await offlineStore.loadPending(EVENT)).toEqual([]);
-    expect(await act(() => result.current.undo(outcome.result, EVENT))).toBe(false);
-    expect(toasts).toEqual([
-      cancelled,
-      { type: 'info', text1: 'Check-in already uploaded', text2: 'It has reached the server and can only be undone online.' },
-    ]);
+    expect(await act(() => result.current.undo(outcome.result, EVENT))).toBe(closes);
+    expect(toasts).toEqual([toast]);
+    expect(deleted).toEqual(reverted);
+    // Once undone, the ticket is admitted here again.
+    const again = await offlineStore.scanOffline(EVENT, 'T-1');
+    expect(again.kind === 'result' && again.result.result).toBe(closes ? 'success' : 'already_checked_in');
   });
 
   it.each<[string, number, ToastMessage, boolean]>([

@@ -4,6 +4,8 @@ import { useRevertCheckin } from './checkin.queries';
 import type { ScanResult } from './checkin.records';
 import { notify } from './notify';
 import { useDownloadOfflineManifest, useFlushOfflineQueue, useUndoOfflineCheckin } from './offline.queries';
+import { offlineStore } from './offlineStore';
+import type { CancelOutcome } from './offlineStore.types';
 
 function useNoConnectionToast() {
   const { t } = useTranslation();
@@ -19,7 +21,7 @@ function useNoConnectionToast() {
 }
 
 /** The status bar's two actions with their toasts. */
-export function useOfflineActions(eventUuid: string | null, isOnline: boolean) {
+export function useOfflineActions(eventUuid: string | null, isOnline: boolean, nextDateStart: string | null = null) {
   const { t } = useTranslation();
   const flush = useFlushOfflineQueue();
   const download = useDownloadOfflineManifest();
@@ -56,11 +58,11 @@ export function useOfflineActions(eventUuid: string | null, isOnline: boolean) {
     if (!eventUuid) return;
     if (!isOnline) return noConnection();
     try {
-      const manifest = await downloadAsync(eventUuid);
+      const summary = await downloadAsync({ eventUuid, nextDateStart });
       notify.show({
         type: 'success',
         text1: t('scanner.offline.toast.downloadedTitle'),
-        text2: t('scanner.offline.toast.downloadedBody', { count: manifest.tickets.length }),
+        text2: t('scanner.offline.toast.downloadedBody', { count: summary.ticket_count }),
       });
     } catch {
       notify.show({
@@ -69,9 +71,9 @@ export function useOfflineActions(eventUuid: string | null, isOnline: boolean) {
         text2: t('scanner.offline.toast.downloadFailedBody'),
       });
     }
-  }, [eventUuid, isOnline, downloadAsync, noConnection, t]);
+  }, [eventUuid, isOnline, nextDateStart, downloadAsync, noConnection, t]);
 
-  return { sync, download: downloadManifest, isSyncing: flush.isPending, isDownloading: download.isPending };
+  return { sync, download: downloadManifest, isSyncing: flush.isPending, isDownloading: download.isPending, downloadProgress: download.progress };
 }
 
 /**
@@ -112,9 +114,10 @@ export function useAutomaticUpload({
 }
 
 /**
- * Undo of the shown check-in. A check-in made here (id 0) is taken out of the queue while it
- * is still there; once it has gone to the service it can only be undone online. Resolves to
- * true when the result sheet should close.
+ * Undo of the shown check-in. An online check-in is reverted on the service. One made here
+ * (id 0) is taken out of the queue while it is still there; once the service recorded it, it
+ * is reverted online with the id the upload returned; while an upload holds it, the staff are
+ * told to undo it online later. Resolves to true when the result sheet should close.
  */
 export function useUndoCheckin() {
   const { t } = useTranslation();
@@ -127,22 +130,24 @@ export function useUndoCheckin() {
     async (result: ScanResult, eventUuid: string | null): Promise<boolean> => {
       const checkin = result.data?.checkin;
       if (!checkin) return false;
-      const cancelled = () =>
+      const event = eventUuid ?? result.data?.event?.uuid ?? null;
+      const ticketId = result.data?.ticket?.id;
+      const revertOnline = async (checkedInId: number) => {
+        await revertAsync({ checkedInId, eventUuid, orderSignature: result.data?.order?.signature ?? null });
+        // The ticket may be admitted again here, whatever the stored manifest says.
+        if (event && ticketId !== undefined) await offlineStore.forgetCheckin(event, ticketId).catch(() => undefined);
         notify.show({ type: 'success', text1: t('scanner.toast.revertedTitle'), text2: t('scanner.toast.revertedBody') });
-      const failed = () =>
-        notify.show({ type: 'error', text1: t('scanner.toast.revertFailedTitle'), text2: t('scanner.toast.revertFailedBody') });
+        return true;
+      };
       try {
-        if (checkin.id !== 0) {
-          await revertAsync({ checkedInId: checkin.id, eventUuid, orderSignature: result.data?.order?.signature ?? null });
-          cancelled();
+        if (checkin.id !== 0) return await revertOnline(checkin.id);
+        const outcome: CancelOutcome =
+          checkin.client_nonce && event ? await undoOfflineAsync({ eventUuid: event, clientNonce: checkin.client_nonce }) : { kind: 'not_queued' };
+        if (outcome.kind === 'removed') {
+          notify.show({ type: 'success', text1: t('scanner.toast.revertedTitle'), text2: t('scanner.toast.revertedBody') });
           return true;
         }
-        const event = eventUuid ?? result.data?.event?.uuid;
-        const outcome = checkin.client_nonce && event ? await undoOfflineAsync({ eventUuid: event, clientNonce: checkin.client_nonce }) : 'not_queued';
-        if (outcome === 'removed') {
-          cancelled();
-          return true;
-        }
+        if (outcome.kind === 'confirmed') return await revertOnline(outcome.checkinId);
         notify.show({
           type: 'info',
           text1: t('scanner.offline.toast.undoUploadedTitle'),
@@ -150,7 +155,7 @@ export function useUndoCheckin() {
         });
         return false;
       } catch {
-        failed();
+        notify.show({ type: 'error', text1: t('scanner.toast.revertFailedTitle'), text2: t('scanner.toast.revertFailedBody') });
         return false;
       }
     },

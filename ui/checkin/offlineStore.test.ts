@@ -1,25 +1,27 @@
 import { describe, expect, it } from 'vitest';
-import type { PendingCheckin, SyncResult } from './checkin.records';
+import type { PendingCheckin, ScanResult, SyncResult } from './checkin.records';
 import type { OfflineScanOutcome } from './localCheck';
-import { createOfflineStore, type OfflineStore } from './offlineStore';
-import { flushOfflineQueue } from './offlineUpload';
-import { EVENT, freshIndexedDB, manifestOf, order, ticket } from './testFixtures';
+import { createOfflineStore, type DeviceOfflineStore } from './offlineStore';
+import { countRows, EVENT, freshIndexedDB, legacyDatabase, manifestOf, order, ticket } from './testFixtures';
 
 const manifest = manifestOf([
   ticket(1, 'T-1'),
   ticket(2, 'T-2'),
   ticket(3, 'T-3'),
   ticket(4, 'T-4', { order: order({ status_id: 1 }) }),
+  ticket(5, 'Mixed-5'),
+  ticket(6, 'USED-6', { checkin: { id: 61, checked_in_at: '2025-03-01T16:00:00Z' } }),
 ]);
 
 let clock = Date.parse('2025-03-01T18:00:00.000Z');
 let counter = 0;
-function storeOn(idb: IDBFactory, origin: Storage | null = null): OfflineStore {
+function storeOn(idb: IDBFactory, origin: Storage | null = null): DeviceOfflineStore {
   return createOfflineStore({
     indexedDB: () => idb,
     originStorage: () => origin,
     now: () => new Date((clock += 1000)),
     nonce: () => `00000000-0000-4000-8000-${String((counter += 1)).padStart(12, '0')}`,
+    announce: () => undefined,
   });
 }
 
@@ -35,245 +37,392 @@ function accepted(outcome: OfflineScanOutcome): PendingCheckin {
 }
 
 const resultOf = (outcome: OfflineScanOutcome) => (outcome.kind === 'result' ? outcome.result.result : 'miss');
+const checkinOf = (outcome: OfflineScanOutcome) => (outcome.kind === 'result' ? outcome.result.data?.checkin : undefined);
 
-/** A sync request that answers only when the test says so. */
-function heldSync(answer: (sent: readonly PendingCheckin[]) => SyncResult[]) {
-  let release: () => void = () => {};
-  const gate = new Promise<void>((resolve) => (release = resolve));
-  let sent: readonly PendingCheckin[] = [];
-  let markCalled: () => void = () => {};
-  const called = new Promise<void>((resolve) => (markCalled = resolve));
-  const syncBatch = async (_event: string, records: readonly PendingCheckin[]) => {
-    sent = records;
-    markCalled();
-    await gate;
-    const results = answer(records);
-    return { results, summary: { applied: 0, already_checked_in: 0, refunded: 0, wrong_event: 0, not_found: 0, skipped: 0, conflicts: 0 } };
-  };
-  // `called` settles once the upload has read the queue and is waiting on the service.
-  return { syncBatch, release: () => release(), sent: () => sent, called };
+type Answer = { result: string; checkin?: { id: number; checked_in_at: string } | null };
+
+/** Uploads what is queued as the service would answer it, through the store's upload steps. */
+async function upload(store: DeviceOfflineStore, answer: (r: PendingCheckin) => Answer) {
+  const sent = await store.beginUpload(EVENT, 500);
+  return store.settleUpload(EVENT, sent, sent.map((r): SyncResult => ({ ...answer(r), client_nonce: r.client_nonce })));
 }
 
-const allSucceed = (records: readonly PendingCheckin[]): SyncResult[] =>
-  records.map((r) => ({ client_nonce: r.client_nonce, result: 'success' }));
+const online = (id: number, code: string, result: string, checkin: { id: number; checked_in_at: string } | null = null): ScanResult => ({
+  result,
+  message: '',
+  data: { ticket: { id, code }, checkin },
+});
 
-describe('manifest and queue storage', () => {
-  it('keeps manifest and queue across a restart, and a new manifest leaves the queue alone', async () => {
+describe('paths that admitted one ticket twice', () => {
+  // Each row: what happened to the ticket before, then the scan that must not admit it again.
+  it.each<[string, (store: DeviceOfflineStore, idb: IDBFactory) => Promise<unknown>, string, string, { id: number; checked_in_at: string } | null]>([
+    [
+      'admitted online on this device: the manifest still showed it unused',
+      (s) => s.recordOnlineResult(EVENT, online(1, 'T-1', 'success', { id: 901, checked_in_at: '2025-03-01T17:10:00Z' })),
+      'T-1',
+      'already_checked_in',
+      { id: 901, checked_in_at: '2025-03-01T17:10:00Z' },
+    ],
+    [
+      'found already used online: the manifest still showed it unused',
+      (s) => s.recordOnlineResult(EVENT, online(1, 'T-1', 'already_checked_in', { id: 5, checked_in_at: '2025-03-01T12:00:00Z' })),
+      'T-1',
+      'already_checked_in',
+      { id: 5, checked_in_at: '2025-03-01T12:00:00Z' },
+    ],
+    [
+      'uploaded: its queue record left and the manifest still showed it unused',
+      async (s) => {
+        accepted(await s.handleOfflineScan(EVENT, 'T-2'));
+        await upload(s, () => ({ result: 'success', checkin: { id: 77, checked_in_at: '2025-03-01T18:00:30Z' } }));
+      },
+      'T-2',
+      'already_checked_in',
+      { id: 77, checked_in_at: '2025-03-01T18:00:30Z' },
+    ],
+    [
+      'refunded after the manifest was taken, refused at upload',
+      async (s) => {
+        accepted(await s.handleOfflineScan(EVENT, 'T-2'));
+        await upload(s, () => ({ result: 'refunded' }));
+      },
+      'T-2',
+      'refunded',
+      null,
+    ],
+    [
+      'refused online (another event), then scanned offline',
+      (s) => s.recordOnlineResult(EVENT, online(3, 'T-3', 'wrong_event')),
+      'T-3',
+      'wrong_event',
+      null,
+    ],
+    [
+      'typed in lower case: an exact code match missed the queued scan',
+      (s) => s.handleOfflineScan(EVENT, 'MIXED-5'),
+      'mixed-5',
+      'already_checked_in',
+      { id: 0, checked_in_at: '' },
+    ],
+    [
+      'accepted in another tab: each tab checked its own copy in memory',
+      async (_s, idb) => accepted(await storeOn(idb).handleOfflineScan(EVENT, 'T-3')),
+      'T-3',
+      'already_checked_in',
+      { id: 0, checked_in_at: '' },
+    ],
+    [
+      'accepted, then the page crashed before anything was flushed',
+      async (_s, idb) => {
+        const crashed = storeOn(idb);
+        accepted(await crashed.handleOfflineScan(EVENT, 'T-1'));
+        // No close: the next page opens the same profile.
+      },
+      'T-1',
+      'already_checked_in',
+      { id: 0, checked_in_at: '' },
+    ],
+  ])('%s', async (_case, before, code, expected, checkin) => {
+    const { idb, store } = await storeWithManifest();
+    await before(store, idb);
+    // Also from a restarted page.
+    for (const scanner of [store, storeOn(idb)]) {
+      const outcome = await scanner.handleOfflineScan(EVENT, code);
+      expect(resultOf(outcome)).toBe(expected);
+      expect(outcome).toMatchObject({ pending: null });
+      if (checkin && checkin.checked_in_at) expect(checkinOf(outcome)).toMatchObject(checkin);
+      else if (checkin) expect(checkinOf(outcome)).toMatchObject({ id: 0 });
+    }
+    expect(await store.countPending(EVENT)).toBeLessThanOrEqual(1);
+  });
+
+  it('two scans of one ticket racing each other admit one person', async () => {
+    const { idb, store } = await storeWithManifest();
+    const other = storeOn(idb);
+    const outcomes = await Promise.all([store.handleOfflineScan(EVENT, 'T-2'), other.handleOfflineScan(EVENT, 't-2'), store.handleOfflineScan(EVENT, 'T-2')]);
+    expect(outcomes.map(resultOf).sort()).toEqual(['already_checked_in', 'already_checked_in', 'success']);
+    expect(await store.countPending(EVENT)).toBe(1);
+  });
+});
+
+describe('what the service said, and what is not remembered', () => {
+  it.each<[string, ScanResult, string]>([
+    ['an answer without a ticket', { result: 'not_found', message: '', data: null }, 'success'],
+    ['a ticket of another event with the same code', online(999, 'T-1', 'success', { id: 1, checked_in_at: 'x' }), 'success'],
+    ['a code not in the manifest', online(1, 'NOPE', 'success', { id: 1, checked_in_at: 'x' }), 'success'],
+  ])('%s changes nothing', async (_case, answer, expected) => {
+    const { store } = await storeWithManifest();
+    await store.recordOnlineResult(EVENT, answer);
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe(expected);
+  });
+
+  it('an online undo lets the ticket in again, also one the manifest shows used', async () => {
+    const { store } = await storeWithManifest();
+    await store.recordOnlineResult(EVENT, online(1, 'T-1', 'success', { id: 9, checked_in_at: '2025-03-01T17:00:00Z' }));
+    await store.forgetCheckin(EVENT, 1);
+    await store.forgetCheckin(EVENT, 6);
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
+    expect(resultOf(await store.scanOffline(EVENT, 'USED-6'))).toBe('success');
+  });
+
+  it('a manifest downloaded after an answer supersedes it; one whose download began before does not', async () => {
+    const { store } = await storeWithManifest();
+    await store.recordOnlineResult(EVENT, online(1, 'T-1', 'refunded'));
+    await store.saveManifest(EVENT, manifest, { downloadStartedAt: clock - 60_000 });
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('refunded');
+    await store.saveManifest(EVENT, manifest, { downloadStartedAt: clock + 1 });
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
+  });
+});
+
+describe('manifests', () => {
+  it('keeps the summary and the queue across a restart; a new manifest leaves the queue alone', async () => {
     const { idb, store } = await storeWithManifest();
     const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
     await store.close();
 
     const restarted = storeOn(idb);
-    expect(await restarted.loadManifest(EVENT)).toEqual(manifest);
+    expect(await restarted.loadManifestSummary(EVENT)).toEqual({
+      event_uuid: EVENT,
+      name: 'Spring Gala',
+      next_date_start: null,
+      ticket_count: 6,
+      synced_at: manifest.synced_at,
+      stats: manifest.stats,
+    });
+    await restarted.saveManifest(EVENT, manifestOf([ticket(1, 'T-1')]), { nextDateStart: '2025-03-02T18:00:00Z' });
     expect(await restarted.loadPending(EVENT)).toEqual([record]);
-    await restarted.saveManifest(EVENT, manifestOf([ticket(1, 'T-1')]));
-    expect(await restarted.loadPending(EVENT)).toEqual([record]);
-    expect((await restarted.loadManifest(EVENT))?.tickets).toHaveLength(1);
+    expect(await restarted.listManifestSummaries()).toMatchObject([{ event_uuid: EVENT, ticket_count: 1, next_date_start: '2025-03-02T18:00:00Z' }]);
+    expect(resultOf(await restarted.scanOffline(EVENT, 'T-2'))).toBe('miss');
+    // The replaced generation's tickets are gone.
+    expect(await countRows(idb, 'tickets')).toBe(1);
   });
 
-  it('reads nothing for an empty event, an unknown event, or a deleted manifest', async () => {
+  it('scans keep the old manifest while a new one is written, and switch to it at once', async () => {
     const { store } = await storeWithManifest();
-    expect(await store.loadManifest('')).toBeNull();
-    expect(await store.loadManifest('other')).toBeNull();
-    expect(await store.loadPending('other')).toEqual([]);
+    const big = manifestOf(Array.from({ length: 2500 }, (_, i) => ticket(1000 + i, `NEW-${i}`)));
+    const during: string[] = [];
+    await store.saveManifest(EVENT, big, {
+      onProgress: (stored, total) => {
+        if (stored < total) void store.scanOffline(EVENT, 'T-1').then((o) => during.push(resultOf(o)));
+      },
+    });
+    expect(during.length).toBeGreaterThan(0);
+    expect(new Set(during)).toEqual(new Set(['success']));
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('miss');
+    expect(resultOf(await store.scanOffline(EVENT, 'new-2499'))).toBe('success');
+  });
+
+  it.each<[string, unknown]>([
+    ['a malformed ticket in the last chunk', manifestOf([...Array.from({ length: 1500 }, (_, i) => ticket(i + 10, `X-${i}`)), { id: 'one' } as never])],
+    ['no tickets list', { event: { uuid: EVENT, name: 'x' }, stats: manifest.stats, synced_at: 'x' }],
+  ])('%s fails the save and keeps the earlier manifest', async (_case, broken) => {
+    const { idb, store } = await storeWithManifest();
+    await expect(store.saveManifestBody(EVENT, broken)).rejects.toThrow(/malformed/);
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
+    expect(await countRows(idb, 'tickets')).toBe(6);
+  });
+
+  it('the first ticket with a code wins, whatever its letter case', async () => {
+    const store = storeOn(freshIndexedDB());
+    const summary = await store.saveManifest(EVENT, manifestOf([ticket(1, 'dup'), ticket(2, 'DUP', { order: order({ is_refunded: true }) })]));
+    expect(summary.ticket_count).toBe(1);
+    expect(await store.scanOffline(EVENT, 'Dup')).toMatchObject({ result: { result: 'success', data: { ticket: { id: 1 } } } });
+  });
+
+  it('reads nothing for an empty or unknown event, or a deleted manifest', async () => {
+    const { store } = await storeWithManifest();
+    expect(await store.loadManifestSummary('')).toBeNull();
+    expect(await store.loadManifestSummary('other')).toBeNull();
+    expect(await store.countPending('other')).toBe(0);
     await store.deleteManifest(EVENT);
-    expect(await store.loadManifest(EVENT)).toBeNull();
-    expect(await storeOn(freshIndexedDB()).scanOffline(EVENT, 'T-1')).toEqual({ kind: 'miss' });
-  });
-
-  it('appendPending ignores a nonce already queued; removing an empty set changes nothing', async () => {
-    const { store } = await storeWithManifest();
-    const record = accepted(await store.scanOffline(EVENT, 'T-1'));
-    expect(await store.loadPending(EVENT)).toEqual([]); // scanOffline changes nothing
-    expect(await store.appendPending(EVENT, record)).toEqual([record]);
-    expect(await store.appendPending(EVENT, { ...record, ticket_code: 'changed' })).toEqual([record]);
-    expect(await store.removePendingByNonces(EVENT, [])).toEqual([record]);
-    expect(await store.removePendingByNonces(EVENT, [record.client_nonce])).toEqual([]);
+    expect(await store.loadManifestSummary(EVENT)).toBeNull();
+    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('miss');
   });
 
   it('without IndexedDB reads give nothing and writes fail visibly', async () => {
     const store = createOfflineStore({ indexedDB: () => undefined, originStorage: () => null });
-    expect(await store.loadManifest(EVENT)).toBeNull();
-    expect(await store.loadPending(EVENT)).toEqual([]);
+    expect(await store.loadManifestSummary(EVENT)).toBeNull();
+    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.countPending(EVENT)).toBe(0);
     expect(await store.handleOfflineScan(EVENT, 'T-1')).toEqual({ kind: 'miss' });
     await expect(store.saveManifest(EVENT, manifest)).rejects.toThrow(/unavailable/);
   });
 });
 
-describe('local scans', () => {
-  it('the second scan of a ticket answers with the first scan time and queues nothing', async () => {
-    const { store } = await storeWithManifest();
-    const first = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const second = await store.handleOfflineScan(EVENT, 'T-1');
-    expect(second).toMatchObject({ kind: 'result', pending: null, result: { result: 'already_checked_in', data: { checkin: { id: 0, checked_in_at: first.scanned_at } } } });
-    expect(await store.loadPending(EVENT)).toEqual([first]);
+describe('the queue', () => {
+  const record = (nonce: string, ticketId: number, over: Partial<PendingCheckin> = {}): PendingCheckin => ({
+    client_nonce: nonce,
+    event_uuid: EVENT,
+    ticket_id: ticketId,
+    ticket_code: `T-${ticketId}`,
+    scanned_at: '2025-03-01T17:00:00.000Z',
+    local_result: 'success',
+    ...over,
   });
 
-  it('two scans of one ticket racing each other admit one person', async () => {
+  it('keeps scanning order, ignores a nonce already queued and removes by nonce', async () => {
     const { store } = await storeWithManifest();
-    const outcomes = await Promise.all([store.handleOfflineScan(EVENT, 'T-2'), store.handleOfflineScan(EVENT, 'T-2')]);
-    expect(outcomes.map(resultOf).sort()).toEqual(['already_checked_in', 'success']);
-    expect(await store.loadPending(EVENT)).toHaveLength(1);
+    await store.appendPending(EVENT, record('b', 2));
+    await store.appendPending(EVENT, record('a', 1));
+    await store.appendPending(EVENT, record('b', 3, { ticket_code: 'changed' }));
+    expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['b', 'a']);
+    await store.removePendingByNonces(EVENT, []);
+    await store.removePendingByNonces(EVENT, new Set(['b', 'unknown']));
+    expect((await store.loadPending(EVENT)).map((r) => r.ticket_code)).toEqual(['T-1']);
+    expect(await store.countPending(EVENT)).toBe(1);
+    await store.removePendingByNonces(EVENT, ['a']);
+    expect(await store.countPending(EVENT)).toBe(0);
   });
 
-  it('a page crash right after an acceptance loses nothing', async () => {
-    const { idb, store } = await storeWithManifest();
-    const record = accepted(await store.handleOfflineScan(EVENT, 'T-3'));
-    // No close, no flush: the page is gone and a new one opens the same profile.
-    void store;
-    const afterCrash = storeOn(idb);
-    expect(await afterCrash.loadPending(EVENT)).toEqual([record]);
-    expect(resultOf(await afterCrash.handleOfflineScan(EVENT, 'T-3'))).toBe('already_checked_in');
+  it.each<[string, unknown]>([
+    ['another event', record('x', 1, { event_uuid: 'other' })],
+    ['no nonce', { ...record('x', 1), client_nonce: undefined }],
+    ['a refusal', { ...record('x', 1), local_result: 'refunded' }],
+  ])('refuses a record of %s at the door, not on a later read', async (_case, bad) => {
+    const { store } = await storeWithManifest();
+    await expect(store.appendPending(EVENT, bad as PendingCheckin)).rejects.toThrow();
+    expect(await store.countPending(EVENT)).toBe(0);
   });
 });
 
-describe('upload against a queue that changes meanwhile', () => {
-  it('a scan accepted during an upload stays queued', async () => {
-    const { store } = await storeWithManifest();
-    const first = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const sync = heldSync(allSucceed);
-    const upload = flushOfflineQueue(store, EVENT, sync.syncBatch);
-    await sync.called;
-    const during = accepted(await store.handleOfflineScan(EVENT, 'T-2'));
-    sync.release();
-    expect(await upload).toMatchObject({ sent: 1 });
-    expect(sync.sent()).toEqual([first]);
-    expect(await store.loadPending(EVENT)).toEqual([during]);
-  });
-
+describe('upload steps', () => {
   it.each<[string, (sent: readonly PendingCheckin[]) => SyncResult[], string[]]>([
     ['a skipped record stays', (sent) => sent.map((r, i) => ({ client_nonce: r.client_nonce, result: i === 1 ? 'skipped' : 'success' })), ['T-2']],
     ['records the answer leaves out stay', (sent) => [{ client_nonce: sent[0]!.client_nonce, result: 'success' }], ['T-2', 'T-3']],
-    ['every non-skipped result removes its record', (sent) => sent.map((r, i) => ({ client_nonce: r.client_nonce, result: ['not_found', 'refunded', 'wrong_event'][i]! })), []],
+    ['every other result removes its record', (sent) => sent.map((r, i) => ({ client_nonce: r.client_nonce, result: ['not_found', 'refunded', 'wrong_event'][i]! })), []],
     ['an answer for a nonce never sent removes nothing', () => [{ client_nonce: 'unknown', result: 'success' }], ['T-1', 'T-2', 'T-3']],
   ])('%s', async (_case, answer, left) => {
     const { store } = await storeWithManifest();
     for (const code of ['T-1', 'T-2', 'T-3']) accepted(await store.handleOfflineScan(EVENT, code));
-    const sync = heldSync(answer);
-    sync.release();
-    await flushOfflineQueue(store, EVENT, sync.syncBatch);
+    const sent = await store.beginUpload(EVENT, 500);
+    await store.settleUpload(EVENT, sent, answer(sent));
     expect((await store.loadPending(EVENT)).map((r) => r.ticket_code)).toEqual(left);
+    expect(await store.countPending(EVENT)).toBe(left.length);
+    // What stays is free again: the next upload takes it.
+    expect((await store.beginUpload(EVENT, 500)).map((r) => r.ticket_code)).toEqual(left);
   });
 
-  it('a failed upload leaves the queue as it was', async () => {
+  it('a record held by one upload is not taken by another until it is given back or its lease ends', async () => {
     const { store } = await storeWithManifest();
-    const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const failing = async () => {
-      throw new Error('Network Error');
-    };
-    await expect(flushOfflineQueue(store, EVENT, failing)).rejects.toThrow('Network Error');
-    expect(await store.loadPending(EVENT)).toEqual([record]);
+    for (const code of ['T-1', 'T-2', 'T-3']) accepted(await store.handleOfflineScan(EVENT, code));
+    const first = await store.beginUpload(EVENT, 2, 60_000);
+    expect(first.map((r) => r.ticket_code)).toEqual(['T-1', 'T-2']);
+    expect((await store.beginUpload(EVENT, 2, 60_000)).map((r) => r.ticket_code)).toEqual(['T-3']);
+    expect(await store.beginUpload(EVENT, 2, 60_000)).toEqual([]);
+    await store.abandonUpload(EVENT, [first[0]!.client_nonce]);
+    expect((await store.beginUpload(EVENT, 2, 60_000)).map((r) => r.ticket_code)).toEqual(['T-1']);
+    clock += 61_000;
+    expect((await store.beginUpload(EVENT, 5)).map((r) => r.ticket_code)).toEqual(['T-1', 'T-2', 'T-3']);
   });
 
-  it('a removal racing appends never brings back what it removed nor drops what was added', async () => {
+  it('keeps the conflicts of an upload with the buyer and both times, until cleared', async () => {
     const { store } = await storeWithManifest();
     const a = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const [, , , after] = await Promise.all([
-      store.removePendingByNonces(EVENT, [a.client_nonce]),
-      store.handleOfflineScan(EVENT, 'T-2'),
-      store.appendPending(EVENT, { ...a, client_nonce: 'late', ticket_id: 3, ticket_code: 'T-3' }),
-      store.loadPending(EVENT),
-    ]);
-    const finalQueue = await store.loadPending(EVENT);
-    expect(finalQueue.map((r) => r.ticket_code).sort()).toEqual(['T-2', 'T-3']);
-    expect(after.some((r) => r.client_nonce === a.client_nonce)).toBe(false);
-  });
-});
-
-describe('check-ins the service confirmed', () => {
-  async function uploaded(results: (sent: readonly PendingCheckin[]) => SyncResult[]) {
-    const { idb, store } = await storeWithManifest();
-    const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const sync = heldSync(results);
-    sync.release();
-    await flushOfflineQueue(store, EVENT, sync.syncBatch);
-    return { idb, store, record };
-  }
-
-  it.each<[string, (sent: readonly PendingCheckin[]) => SyncResult[], (r: PendingCheckin) => { id: number; checked_in_at: string } | null]>([
-    ['an applied check-in answers a rescan as used at the scan time', allSucceed, (r) => ({ id: 0, checked_in_at: r.scanned_at })],
-    ['the service time and id are used when the answer carries them', (sent) => [{ client_nonce: sent[0]!.client_nonce, result: 'success', checkin: { id: 77, checked_in_at: '2025-03-01T18:00:30Z' } }], () => ({ id: 77, checked_in_at: '2025-03-01T18:00:30Z' })],
-    ['a check-in the service already had counts too', (sent) => [{ client_nonce: sent[0]!.client_nonce, result: 'already_checked_in', checkin: { id: 5, checked_in_at: '2025-03-01T17:00:00Z' } }], () => ({ id: 5, checked_in_at: '2025-03-01T17:00:00Z' })],
-    ['a refusal does not confirm anything, the ticket is accepted again', (sent) => [{ client_nonce: sent[0]!.client_nonce, result: 'not_found' }], () => null],
-  ])('%s', async (_case, results, expected) => {
-    const { idb, record } = await uploaded(results);
-    // Also after a restart.
-    const outcome = await storeOn(idb).handleOfflineScan(EVENT, 'T-1');
-    const checkin = expected(record);
-    if (checkin === null) expect(resultOf(outcome)).toBe('success');
-    else expect(outcome).toMatchObject({ pending: null, result: { result: 'already_checked_in', data: { checkin } } });
-  });
-
-  it('a manifest downloaded after the confirmation supersedes it; one started before does not', async () => {
-    const { store } = await uploaded(allSucceed);
-    await store.saveManifest(EVENT, manifest, clock - 60_000);
-    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('already_checked_in');
-    await store.saveManifest(EVENT, manifest, clock + 1);
-    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
+    accepted(await store.handleOfflineScan(EVENT, 'T-2'));
+    const b = accepted(await store.handleOfflineScan(EVENT, 'T-3'));
+    const answers: Record<string, Answer> = {
+      'T-1': { result: 'already_checked_in', checkin: { id: 3, checked_in_at: '2025-03-01T17:30:00Z' } },
+      'T-2': { result: 'success' },
+      'T-3': { result: 'wrong_event' },
+    };
+    const { conflicts } = await upload(store, (r) => answers[r.ticket_code]!);
+    const expected = [
+      { client_nonce: a.client_nonce, ticket_code: 'T-1', buyer_name: 'Ana Petrović', scanned_at: a.scanned_at, service_result: 'already_checked_in', service_checked_in_at: '2025-03-01T17:30:00Z' },
+      { client_nonce: b.client_nonce, ticket_code: 'T-3', buyer_name: 'Ana Petrović', scanned_at: b.scanned_at, service_result: 'wrong_event', service_checked_in_at: null },
+    ];
+    expect(conflicts).toMatchObject(expected);
+    expect(await store.loadConflicts(EVENT)).toMatchObject(expected);
+    await store.clearConflicts(EVENT);
+    expect(await store.loadConflicts(EVENT)).toEqual([]);
   });
 });
 
 describe('undo of a check-in made here', () => {
-  it.each<[string, 'before' | 'during' | 'after', string, number]>([
-    ['a queued record is removed', 'before', 'removed', 0],
-    ['a record on its way to the service cannot be taken back', 'during', 'uploading', 1],
-    ['an uploaded record is no longer queued', 'after', 'not_queued', 0],
-  ])('%s', async (_case, when, expected, left) => {
+  it.each<[string, (store: DeviceOfflineStore) => Promise<unknown>, string, number]>([
+    ['still queued: removed', async () => undefined, 'removed', 0],
+    ['held by an upload: it must be undone online', (s) => s.beginUpload(EVENT, 500), 'uploading', 1],
+    ['given back by a failed upload: removed', async (s) => s.abandonUpload(EVENT, (await s.beginUpload(EVENT, 500)).map((r) => r.client_nonce)), 'removed', 0],
+    ['applied by the service: undo online with its id', (s) => upload(s, () => ({ result: 'success', checkin: { id: 4242, checked_in_at: 'x' } })), 'confirmed', 0],
+    ['refused by the service: nothing to undo', (s) => upload(s, () => ({ result: 'refunded' })), 'removed', 0],
+    ['found used by someone else: not this scan to revert', (s) => upload(s, () => ({ result: 'already_checked_in', checkin: { id: 1, checked_in_at: 'x' } })), 'not_queued', 0],
+  ])('%s', async (_case, before, expected, left) => {
     const { store } = await storeWithManifest();
     const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
-    const sync = heldSync(allSucceed);
-    let upload: Promise<unknown> = Promise.resolve();
-    if (when !== 'before') {
-      upload = flushOfflineQueue(store, EVENT, sync.syncBatch);
-      await sync.called;
+    await before(store);
+    const outcome = await store.cancelCheckin(EVENT, record.client_nonce);
+    expect(outcome.kind).toBe(expected);
+    if (outcome.kind === 'confirmed') expect(outcome.checkinId).toBe(4242);
+    expect(await store.countPending(EVENT)).toBe(left);
+  });
+
+  it.each([
+    ['the undo starts first', true],
+    ['the upload starts first', false],
+  ])('against an upload starting at the same moment (%s): removed before it is read, or refused while it is sent', async (_case, undoFirst) => {
+    for (let round = 0; round < 10; round += 1) {
+      const { idb, store } = await storeWithManifest();
+      const otherTab = storeOn(idb);
+      const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
+      const undo = () => store.cancelCheckin(EVENT, record.client_nonce);
+      const begin = () => otherTab.beginUpload(EVENT, 500);
+      const [undone, sent] = undoFirst ? await Promise.all([undo(), begin()]) : await Promise.all([begin(), undo()]).then(([b, u]) => [u, b] as const);
+      const wasSent = sent.some((r) => r.client_nonce === record.client_nonce);
+      expect(undone.kind).toBe(wasSent ? 'uploading' : 'removed');
+      // Never gone from the queue while the service may record it.
+      expect(await store.countPending(EVENT)).toBe(wasSent ? 1 : 0);
     }
-    if (when === 'after') {
-      sync.release();
-      await upload;
-    }
-    expect(await store.cancelPending(EVENT, record.client_nonce)).toBe(expected);
-    expect(await store.loadPending(EVENT)).toHaveLength(left);
-    sync.release();
-    await upload;
   });
 });
 
-describe('moving data out of origin storage', () => {
+describe('data of earlier versions', () => {
   const key = (k: string) => `zentia.app.${k}`;
-
-  function record(nonce: string, ticketId: number): PendingCheckin {
-    return { client_nonce: nonce, event_uuid: EVENT, ticket_id: ticketId, ticket_code: `T-${ticketId}`, scanned_at: '2025-03-01T17:00:00.000Z', local_result: 'success' };
-  }
-
-  it('moves manifests and queues under their logical keys and frees origin storage', async () => {
-    const origin = window.localStorage;
-    origin.setItem(key(`scanner.offline.manifest:${EVENT}`), JSON.stringify(manifest));
-    origin.setItem(key(`scanner.offline.pending:${EVENT}`), JSON.stringify([record('n1', 1)]));
-    origin.setItem(key('scanner.offline.pending:broken'), '{"trunc');
-    origin.setItem(key('zentia.auth.user'), '{"id":1}');
-
-    const store = storeOn(freshIndexedDB(), origin);
-    expect(await store.loadManifest(EVENT)).toEqual(manifest);
-    expect(await store.loadPending(EVENT)).toEqual([record('n1', 1)]);
-    expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('already_checked_in');
-    expect(Object.keys(origin)).toEqual([key('zentia.auth.user')]);
+  const record = (nonce: string, ticketId: number): PendingCheckin => ({
+    client_nonce: nonce,
+    event_uuid: EVENT,
+    ticket_id: ticketId,
+    ticket_code: `T-${ticketId}`,
+    scanned_at: '2025-03-01T17:00:00.000Z',
+    local_result: 'success',
   });
 
-  it('merges a queue left behind by an interrupted move and keeps the newer manifest', async () => {
+  it('moves the key-value table of version 1 into the stores and drops it', async () => {
     const idb = freshIndexedDB();
+    await legacyDatabase(idb, {
+      [`scanner.offline.manifest:${EVENT}`]: manifest,
+      [`scanner.offline.pending:${EVENT}`]: [record('n1', 1), { broken: true }, record('n2', 2)],
+      [`scanner.offline.confirmed:${EVENT}`]: { 3: { ticket_id: 3, checkin_id: 55, checked_in_at: '2025-03-01T16:30:00Z', confirmed_at: 1 } },
+    });
     const store = storeOn(idb);
-    const newer = manifestOf([ticket(1, 'T-1')]);
-    await store.saveManifest(EVENT, newer);
-    await store.appendPending(EVENT, record('n1', 1));
-    await store.appendPending(EVENT, record('n2', 2));
-    await store.close();
+    expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n1', 'n2']);
+    expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('already_checked_in');
+    expect(checkinOf(await store.scanOffline(EVENT, 'T-3'))).toMatchObject({ id: 55 });
+    expect(resultOf(await store.handleOfflineScan(EVENT, 'T-4'))).toBe('miss');
+    // New scans queue after the moved ones.
+    accepted(await store.handleOfflineScan(EVENT, 'MIXED-5'));
+    expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n1', 'n2', expect.any(String)]);
+    expect(await store.countPending(EVENT)).toBe(3);
+  });
+
+  it('moves manifests and queues out of origin storage and frees it; a queue merges by nonce, a newer manifest stays', async () => {
+    const idb = freshIndexedDB();
+    const first = storeOn(idb);
+    await first.saveManifest(EVENT, manifestOf([ticket(1, 'T-1')]));
+    await first.appendPending(EVENT, record('n1', 1));
+    await first.close();
 
     const origin = window.localStorage;
+    origin.clear();
     origin.setItem(key(`scanner.offline.manifest:${EVENT}`), JSON.stringify(manifest));
     origin.setItem(key(`scanner.offline.pending:${EVENT}`), JSON.stringify([record('n0', 3), record('n1', 1)]));
+    origin.setItem(key('scanner.offline.pending:broken'), '{"trunc');
+    origin.setItem(key('zentia.auth.user'), '{"id":1}');
     const reopened = storeOn(idb, origin);
-    expect(await reopened.loadManifest(EVENT)).toEqual(newer);
-    expect((await reopened.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n0', 'n1', 'n2']);
-    expect(origin.length).toBe(0);
+    expect((await reopened.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n0', 'n1']);
+    expect(await reopened.countPending(EVENT)).toBe(2);
+    expect((await reopened.loadManifestSummary(EVENT))?.ticket_count).toBe(1);
+    expect(Object.keys(origin)).toEqual([key('zentia.auth.user')]);
+    origin.clear();
   });
 });

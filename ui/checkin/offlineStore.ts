@@ -1,319 +1,320 @@
 import { originStorage } from '../core/storage';
+import { pendingCheckinSchema, type ManifestTicket, type PendingCheckin, type ScanResult } from './checkin.records';
+import { migrateFromOriginStorage, migrateKeyValueTable } from './legacyMigration';
+import { decideLocally, MISS, newClientNonce, type OfflineScanOutcome, type TicketVerdict } from './localCheck';
+import { deleteManifest, replaceManifest, summaryOf } from './manifestStorage';
 import {
-  confirmedCheckinSchema,
-  type CheckinManifest,
-  type ConfirmedCheckin,
-  type PendingCheckin,
-  type SyncResult,
-} from './checkin.records';
-import { decideLocally, indexManifest, MISS, newClientNonce, type IndexedManifest, type OfflineScanOutcome } from './localCheck';
-import { openKeyValueDatabase, type KeyValueDatabase } from '../core/storage/keyValueDatabase';
-import { MANIFEST_KEY_PREFIX, migrateFromOriginStorage, PENDING_KEY_PREFIX } from './originMigration';
+  eventRange,
+  INDEXES,
+  inTransaction,
+  OFFLINE_DATABASE_NAME,
+  openOfflineDatabase,
+  readQueueCount,
+  requestResult,
+  STORES,
+  ticketKey,
+  type Durability,
+  type QueueRow,
+  type SummaryRow,
+  type VerdictRow,
+  writeQueueCount,
+} from './offlineDatabase';
+import type { CancelOutcome, ConflictRecord, ManifestSummary, OfflineStore, SaveManifestOptions } from './offlineStore.types';
+import { announceChange, type StoreChange } from './storeChanges';
+import { heldNonces, uploadSteps } from './uploadSteps';
 
-export const CONFIRMED_KEY_PREFIX = 'scanner.offline.confirmed:';
-export const OFFLINE_DATABASE_NAME = 'zentia.checkin';
+export type { CancelOutcome, ConflictRecord, ManifestSummary, OfflineStore } from './offlineStore.types';
+export { UPLOAD_LEASE_MS } from './uploadSteps';
 
-const manifestKey = (event: string) => MANIFEST_KEY_PREFIX + event;
-const pendingKey = (event: string) => PENDING_KEY_PREFIX + event;
-const confirmedKey = (event: string) => CONFIRMED_KEY_PREFIX + event;
-
-// Queue changes wait for the disk: an accepted ticket has already let a person in.
-const QUEUE_WRITE = { durability: 'strict' } as const;
-
-export type ConfirmedMap = Record<string, ConfirmedCheckin>;
-
-/** What undoing a check-in made here found: still queued (now removed), or already gone to the service. */
-export type CancelOutcome = 'removed' | 'uploading' | 'not_queued';
+const CONFIRMING = new Set(['success', 'already_checked_in']);
 
 export interface OfflineStoreOptions {
   /** The IndexedDB factory; none means no usable storage. */
   indexedDB?: () => IDBFactory | undefined;
   databaseName?: string;
-  /** Where earlier versions kept manifests and queues. */
+  /** Where the first versions kept manifests and queues (none inside a worker). */
   originStorage?: () => Storage | null;
   now?: () => Date;
   nonce?: () => string;
+  /**
+   * Durability of queue writes. 'strict' waits until the record is on disk: an accepted ticket
+   * has already let a person in.
+   */
+  queueDurability?: Durability;
+  announce?: (change: StoreChange) => void;
 }
 
-// The database holds only what this module wrote (validated on the way in), so reads use
-// cheap shape checks: a full schema walk of a long queue on every append costs tens of ms.
-function isPendingCheckin(item: unknown): item is PendingCheckin {
-  if (typeof item !== 'object' || item === null) return false;
-  const r = item as Record<string, unknown>;
-  return (
-    typeof r.client_nonce === 'string' &&
-    typeof r.event_uuid === 'string' &&
-    typeof r.ticket_id === 'number' &&
-    typeof r.ticket_code === 'string' &&
-    typeof r.scanned_at === 'string' &&
-    r.local_result === 'success'
-  );
+const SCAN_STORES = [STORES.summaries, STORES.tickets, STORES.queue, STORES.queueCounts, STORES.verdicts];
+
+function toPending(row: QueueRow): PendingCheckin {
+  const { client_nonce, event_uuid, ticket_id, ticket_code, scanned_at, local_result } = row;
+  return { client_nonce, event_uuid, ticket_id, ticket_code, scanned_at, local_result };
 }
 
-function readQueue(value: unknown): PendingCheckin[] {
-  return Array.isArray(value) ? value.filter(isPendingCheckin) : [];
+/** A service answer older than the manifest in force is already in that manifest. */
+function verdictOf(row: VerdictRow | undefined, summary: SummaryRow): TicketVerdict | null {
+  if (!row || row.recorded_at < summary.taken_at) return null;
+  if (row.kind === 'refused') return { kind: 'refused', result: row.result };
+  if (row.kind === 'cleared') return { kind: 'cleared' };
+  return { kind: 'confirmed', checkin_id: row.checkin_id, checked_in_at: row.checked_in_at ?? '' };
 }
 
-function readManifest(value: unknown): CheckinManifest | null {
-  if (typeof value !== 'object' || value === null) return null;
-  const m = value as Partial<CheckinManifest>;
-  const ok = Array.isArray(m.tickets) && typeof m.event?.uuid === 'string' && typeof m.synced_at === 'string';
-  return ok ? (value as CheckinManifest) : null;
+async function activeTicket(tx: IDBTransaction, event: string, code: string, guess?: number): Promise<{ summary: SummaryRow; ticket: ManifestTicket } | null> {
+  const tickets = tx.objectStore(STORES.tickets);
+  const key = ticketKey(code);
+  // The generation in force rarely changes: its ticket is asked for beside the summary, which
+  // saves a round trip to the database on every scan; a wrong guess costs one more read.
+  const guessed = guess === undefined ? null : requestResult<ManifestTicket | undefined>(tickets.get([event, guess, key])).catch(() => undefined);
+  const summary = await requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event));
+  if (!summary) return null;
+  const ticket = summary.generation === guess ? await guessed : await requestResult<ManifestTicket | undefined>(tickets.get([event, summary.generation, key]));
+  return ticket ? { summary, ticket } : null;
 }
 
-function readConfirmed(value: unknown): ConfirmedMap {
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return {};
-  const out: ConfirmedMap = {};
-  for (const [ticketId, item] of Object.entries(value)) {
-    const parsed = confirmedCheckinSchema.safeParse(item);
-    if (parsed.success) out[ticketId] = parsed.data;
-  }
-  return out;
+export interface DeviceOfflineStore extends OfflineStore {
+  /** `saveManifest` for a manifest not yet checked: an answer body's `data`, as parsed. */
+  saveManifestBody(event: string, manifest: unknown, options?: SaveManifestOptions): Promise<ManifestSummary>;
 }
 
-const CONFIRMING = new Set(['success', 'already_checked_in']);
-
-export function createOfflineStore(options: OfflineStoreOptions = {}) {
+export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOfflineStore {
   const factory = options.indexedDB ?? (() => (typeof indexedDB === 'undefined' ? undefined : indexedDB));
   const name = options.databaseName ?? OFFLINE_DATABASE_NAME;
   const origin = options.originStorage ?? originStorage;
   const now = options.now ?? (() => new Date());
+  const nowMs = () => now().getTime();
   const nonce = options.nonce ?? (() => newClientNonce());
+  const queueDurability = options.queueDurability ?? 'strict';
+  const announce = options.announce ?? announceChange;
 
-  let opening: Promise<KeyValueDatabase> | null = null;
-  const manifests = new Map<string, Promise<IndexedManifest | null>>();
-  const uploading = new Map<string, number>();
+  let opening: Promise<IDBDatabase> | null = null;
+  let closed = false;
+  /** The generation of each event's tickets seen last; a guess, checked on every read. */
+  const generations = new Map<string, number>();
+  let lastSeq = 0;
+  // Scanning order is the time of queuing, strictly increasing within this page; windows on
+  // one profile share the clock, so their records interleave in the order they were taken.
+  const nextSeq = () => (lastSeq = Math.max(nowMs(), lastSeq + 0.001));
 
-  function open(): Promise<KeyValueDatabase> {
-    const current = opening;
-    if (!current) return start(null);
-    return current.then(
-      (db) => (db.closed ? start(current) : db),
-      () => start(current),
-    );
-  }
-
-  /** Opens anew unless another caller already replaced the failed or closed connection. */
-  function start(stale: Promise<KeyValueDatabase> | null): Promise<KeyValueDatabase> {
-    if (opening !== stale && opening) return opening;
-    manifests.clear();
+  function open(): Promise<IDBDatabase> {
+    if (opening && !closed) return opening;
     const idb = factory();
-    opening = idb
-      ? openKeyValueDatabase(idb, name).then(async (db) => {
-          // Data left in origin storage stays there until a later open moves it; a failed move
-          // must not keep the scanner from the data it already has here.
-          await migrateFromOriginStorage(db, origin()).catch(() => 0);
-          return db;
-        })
-      : Promise.reject(new Error('Offline storage is unavailable (no IndexedDB)'));
-    return opening;
+    if (!idb) return Promise.reject(new Error('Offline storage is unavailable (no IndexedDB)'));
+    closed = false;
+    const current = openOfflineDatabase(idb, name, (tx) => migrateKeyValueTable(tx, nowMs())).then(async (db) => {
+      db.onclose = () => void (closed = true);
+      const previous = db.onversionchange;
+      db.onversionchange = (event) => {
+        closed = true;
+        previous?.call(db, event);
+      };
+      // Left in origin storage, the data waits for a later open; a failed move must not keep
+      // the scanner from what the database already holds.
+      await migrateFromOriginStorage(db, origin(), nowMs()).catch((error: unknown) => console.error('Moving check-in data out of origin storage failed', error));
+      return db;
+    });
+    opening = current;
+    // A failed open is not remembered; the next operation tries again.
+    current.catch(() => {
+      if (opening === current) opening = null;
+    });
+    return current;
   }
 
   /** Reads give "nothing stored" when there is no usable storage at all. */
-  async function read(keys: string[]): Promise<unknown[]> {
-    let db: KeyValueDatabase;
+  async function read<R>(nothing: R, body: (tx: IDBTransaction) => Promise<R>, stores: readonly string[]): Promise<R> {
+    let db: IDBDatabase;
     try {
       db = await open();
     } catch {
-      return keys.map(() => undefined);
+      return nothing;
     }
-    return db.getMany(keys);
+    return inTransaction(db, stores, 'readonly', body);
   }
 
-  function loadIndexed(event: string): Promise<IndexedManifest | null> {
-    if (!event) return Promise.resolve(null);
-    let cached = manifests.get(event);
-    if (!cached) {
-      cached = read([manifestKey(event)]).then(([value]) => {
-        const manifest = readManifest(value);
-        return manifest ? indexManifest(manifest) : null;
-      });
-      manifests.set(event, cached);
-      // A failed read is not remembered; the next scan tries again.
-      cached.catch(() => manifests.delete(event));
+  async function write<R>(stores: readonly string[], body: (tx: IDBTransaction) => Promise<R>, durability: Durability = queueDurability): Promise<R> {
+    return inTransaction(await open(), stores, 'readwrite', body, durability);
+  }
+
+  async function findTicket(tx: IDBTransaction, event: string, code: string) {
+    const found = await activeTicket(tx, event, code, generations.get(event));
+    if (found) generations.set(event, found.summary.generation);
+    return found;
+  }
+
+  async function check(event: string, code: string, accept: boolean, tx: IDBTransaction): Promise<OfflineScanOutcome> {
+    // Asked for at once with the ticket, in case the scan admits: one round trip less then.
+    const counted = accept ? readQueueCount(tx, event) : null;
+    const found = await findTicket(tx, event, code);
+    if (!found) return MISS;
+    const { summary, ticket } = found;
+    const queue = tx.objectStore(STORES.queue);
+    const [verdict, queued] = await Promise.all([
+      requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).get([event, ticket.id])),
+      requestResult<QueueRow | undefined>(queue.index(INDEXES.queueByTicket).get([event, ticket.id])),
+    ]);
+    const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
+    if (accept && outcome.kind === 'result' && outcome.pending) {
+      const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
+      queue.put(row);
+      writeQueueCount(tx, event, (await counted!) + 1);
     }
-    return cached;
+    return outcome;
   }
 
-  async function changeQueue<R>(event: string, change: (queue: PendingCheckin[]) => { queue: PendingCheckin[] | null; result: R }): Promise<R> {
-    const db = await open();
-    return db.transact(
-      [pendingKey(event)],
-      ([value]) => {
-        const decided = change(readQueue(value));
-        return { writes: new Map(decided.queue ? [[pendingKey(event), decided.queue]] : []), result: decided.result };
-      },
-      QUEUE_WRITE,
-    );
+  async function saveManifestBody(event: string, manifest: unknown, saveOptions: SaveManifestOptions = {}): Promise<ManifestSummary> {
+    const summary = await replaceManifest(await open(), event, manifest, saveOptions, nowMs);
+    announce({ event, what: 'manifest' });
+    return summary;
   }
 
-  const store = {
-    async loadManifest(event: string): Promise<CheckinManifest | null> {
-      return (await loadIndexed(event))?.manifest ?? null;
+  const store: DeviceOfflineStore = {
+    saveManifestBody,
+    async loadManifestSummary(event) {
+      if (!event) return null;
+      const row = await read(undefined, (tx) => requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)), [STORES.summaries]);
+      return row ? summaryOf(row) : null;
     },
 
-    /**
-     * Replaces the event's manifest; the queue is untouched. `downloadStartedAt` (ms) drops the
-     * service confirmations received before the download began: the new manifest shows those
-     * tickets as they are now (checked in, or reverted online since).
-     */
-    async saveManifest(event: string, manifest: CheckinManifest, downloadStartedAt?: number): Promise<void> {
-      const db = await open();
-      await db.transact([confirmedKey(event)], ([value]) => {
-        const writes = new Map<string, unknown>([[manifestKey(event), manifest]]);
-        if (downloadStartedAt !== undefined) {
-          const confirmed = readConfirmed(value);
-          const kept = Object.fromEntries(Object.entries(confirmed).filter(([, c]) => c.confirmed_at >= downloadStartedAt));
-          if (Object.keys(kept).length !== Object.keys(confirmed).length) writes.set(confirmedKey(event), kept);
-        }
-        return { writes, result: undefined };
-      });
-      manifests.set(event, Promise.resolve(indexManifest(manifest)));
+    async listManifestSummaries() {
+      const rows = await read([], (tx) => requestResult<SummaryRow[]>(tx.objectStore(STORES.summaries).getAll()), [STORES.summaries]);
+      return rows.map(summaryOf).sort((a, b) => (a.next_date_start ?? '~').localeCompare(b.next_date_start ?? '~') || a.name.localeCompare(b.name));
     },
 
-    async deleteManifest(event: string): Promise<void> {
-      const db = await open();
-      await db.transact([], () => ({ writes: new Map([[manifestKey(event), undefined]]), result: undefined }));
-      manifests.set(event, Promise.resolve(null));
+    saveManifest: saveManifestBody,
+
+    async deleteManifest(event) {
+      await deleteManifest(await open(), event, nowMs);
+      announce({ event, what: 'manifest' });
     },
 
-    async loadPending(event: string): Promise<PendingCheckin[]> {
+    async countPending(event) {
+      if (!event) return 0;
+      return read(0, (tx) => readQueueCount(tx, event), [STORES.queueCounts]);
+    },
+
+    async loadPending(event) {
       if (!event) return [];
-      const [value] = await read([pendingKey(event)]);
-      return readQueue(value);
+      const rows = await read([], (tx) => requestResult<QueueRow[]>(tx.objectStore(STORES.queue).index(INDEXES.queueByOrder).getAll(eventRange(event))), [STORES.queue]);
+      return rows.map(toPending);
     },
 
-    async loadConfirmed(event: string): Promise<ConfirmedMap> {
-      if (!event) return {};
-      const [value] = await read([confirmedKey(event)]);
-      return readConfirmed(value);
+    async appendPending(event, record) {
+      const parsed = pendingCheckinSchema.safeParse(record);
+      if (!parsed.success) throw new Error('Not a queue record');
+      if (parsed.data.event_uuid !== event) throw new Error(`A queue record of event ${parsed.data.event_uuid} cannot join the queue of ${event}`);
+      await write([STORES.queue, STORES.queueCounts], async (tx) => {
+        const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
+        if ((await requestResult(queue.getKey(parsed.data.client_nonce))) !== undefined) return;
+        const row: QueueRow = { ...parsed.data, seq: nextSeq() };
+        queue.put(row);
+        writeQueueCount(tx, event, (await counted) + 1);
+      });
+      announce({ event, what: 'queue' });
     },
 
-    async savePending(event: string, queue: PendingCheckin[]): Promise<void> {
-      await changeQueue(event, () => ({ queue: [...queue], result: undefined }));
+    async removePendingByNonces(event, nonces) {
+      const remove = [...new Set(nonces)];
+      if (remove.length === 0) return;
+      await write([STORES.queue, STORES.queueCounts], async (tx) => {
+        const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
+        const rows = await Promise.all(remove.map((n) => requestResult<QueueRow | undefined>(queue.get(n))));
+        const mine = rows.filter((row) => row?.event_uuid === event);
+        for (const row of mine) queue.delete(row!.client_nonce);
+        if (mine.length > 0) writeQueueCount(tx, event, (await counted) - mine.length);
+      });
+      announce({ event, what: 'queue' });
     },
 
-    async appendPending(event: string, record: PendingCheckin): Promise<PendingCheckin[]> {
-      return changeQueue(event, (queue) => {
-        if (queue.some((r) => r.client_nonce === record.client_nonce)) return { queue: null, result: queue };
-        const next = [...queue, record];
-        return { queue: next, result: next };
+    async scanOffline(event, code) {
+      if (!event) return MISS;
+      return read(MISS, (tx) => check(event, code, false, tx), SCAN_STORES);
+    },
+
+    async handleOfflineScan(event, code) {
+      if (!event) return MISS;
+      let db: IDBDatabase;
+      try {
+        db = await open();
+      } catch {
+        return MISS;
+      }
+      const outcome = await inTransaction(db, SCAN_STORES, 'readwrite', (tx) => check(event, code, true, tx), queueDurability);
+      if (outcome.kind === 'result' && outcome.pending) announce({ event, what: 'queue' });
+      return outcome;
+    },
+
+    async recordOnlineResult(event, result: ScanResult) {
+      const ticket = result.data?.ticket;
+      if (!event || !ticket || result.result === 'skipped') return;
+      await write([STORES.summaries, STORES.tickets, STORES.verdicts], async (tx) => {
+        const found = await findTicket(tx, event, ticket.code);
+        // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
+        if (!found || found.ticket.id !== ticket.id) return;
+        const checkin = result.data?.checkin;
+        const row: VerdictRow = CONFIRMING.has(result.result)
+          ? { event_uuid: event, ticket_id: ticket.id, kind: 'confirmed', result: result.result, checkin_id: checkin?.id ?? 0, checked_in_at: checkin?.checked_in_at ?? now().toISOString(), recorded_at: nowMs() }
+          : { event_uuid: event, ticket_id: ticket.id, kind: 'refused', result: result.result, checkin_id: 0, checked_in_at: null, recorded_at: nowMs() };
+        tx.objectStore(STORES.verdicts).put(row);
       });
     },
 
-    async removePendingByNonces(event: string, nonces: ReadonlySet<string> | readonly string[]): Promise<PendingCheckin[]> {
-      const remove = new Set(nonces);
-      if (remove.size === 0) return store.loadPending(event);
-      return changeQueue(event, (queue) => {
-        const rest = queue.filter((r) => !remove.has(r.client_nonce));
-        return { queue: rest.length === queue.length ? null : rest, result: rest };
-      });
-    },
-
-    /** Undo of a check-in made here: removes its record unless an upload has taken it. */
-    async cancelPending(event: string, clientNonce: string): Promise<CancelOutcome> {
-      if (uploading.has(clientNonce)) return 'uploading';
-      return changeQueue(event, (queue) => {
-        const rest = queue.filter((r) => r.client_nonce !== clientNonce);
-        return rest.length === queue.length ? { queue: null, result: 'not_queued' } : { queue: rest, result: 'removed' };
-      });
-    },
-
-    /** Marks records as sent; undo refuses them until the returned release runs. */
-    beginUpload(records: readonly PendingCheckin[]): () => void {
-      for (const r of records) uploading.set(r.client_nonce, (uploading.get(r.client_nonce) ?? 0) + 1);
-      return () => {
-        for (const r of records) {
-          const left = (uploading.get(r.client_nonce) ?? 1) - 1;
-          if (left > 0) uploading.set(r.client_nonce, left);
-          else uploading.delete(r.client_nonce);
+    async cancelCheckin(event, clientNonce): Promise<CancelOutcome> {
+      const outcome = await write([STORES.queue, STORES.queueCounts, STORES.verdicts, STORES.uploads], async (tx): Promise<CancelOutcome> => {
+        const queue = tx.objectStore(STORES.queue);
+        const counted = readQueueCount(tx, event);
+        const [row, held] = await Promise.all([requestResult<QueueRow | undefined>(queue.get(clientNonce)), heldNonces(tx.objectStore(STORES.uploads), event, nowMs(), true)]);
+        if (row && row.event_uuid === event) {
+          if (held.has(clientNonce)) return { kind: 'uploading' };
+          queue.delete(clientNonce);
+          writeQueueCount(tx, event, (await counted) - 1);
+          return { kind: 'removed' };
         }
-      };
+        const verdict = await requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).index(INDEXES.verdictsByNonce).get(clientNonce));
+        if (verdict?.event_uuid !== event) return { kind: 'not_queued' };
+        if (verdict.kind === 'confirmed' && verdict.checkin_id > 0) return { kind: 'confirmed', checkinId: verdict.checkin_id };
+        // The service refused it: nobody holds a check-in to undo.
+        if (verdict.kind === 'refused') return { kind: 'removed' };
+        return { kind: 'not_queued' };
+      });
+      if (outcome.kind === 'removed') announce({ event, what: 'queue' });
+      return outcome;
     },
 
-    /**
-     * Applies an upload's answer in one transaction: removes, from the queue as it is now, the
-     * sent records that got a result other than `skipped`, and remembers the tickets the
-     * service confirmed as checked in. Records queued meanwhile, skipped ones and ones the
-     * answer leaves out stay queued.
-     */
-    async settleUpload(event: string, sent: readonly PendingCheckin[], results: readonly SyncResult[]): Promise<PendingCheckin[]> {
-      const sentByNonce = new Map(sent.map((r) => [r.client_nonce, r]));
-      const done = results.filter((r) => r.result !== 'skipped' && sentByNonce.has(r.client_nonce));
-      if (done.length === 0) return store.loadPending(event);
-      const confirmedAt = now().getTime();
-      const db = await open();
-      return db.transact(
-        [pendingKey(event), confirmedKey(event)],
-        ([queueValue, confirmedValue]) => {
-          const removed = new Set(done.map((r) => r.client_nonce));
-          const queue = readQueue(queueValue).filter((r) => !removed.has(r.client_nonce));
-          const confirmed = readConfirmed(confirmedValue);
-          for (const answer of done) {
-            if (!CONFIRMING.has(answer.result)) continue;
-            const record = sentByNonce.get(answer.client_nonce)!;
-            const key = String(record.ticket_id);
-            // The first confirmation holds the earliest time the ticket was used.
-            confirmed[key] ??= {
-              ticket_id: record.ticket_id,
-              checkin_id: answer.checkin?.id ?? 0,
-              checked_in_at: answer.checkin?.checked_in_at ?? record.scanned_at,
-              confirmed_at: confirmedAt,
-            };
-          }
-          return {
-            writes: new Map<string, unknown>([
-              [pendingKey(event), queue],
-              [confirmedKey(event), confirmed],
-            ]),
-            result: queue,
-          };
-        },
-        QUEUE_WRITE,
-      );
+    async forgetCheckin(event, ticketId) {
+      await write([STORES.summaries, STORES.verdicts], async (tx) => {
+        if ((await requestResult(tx.objectStore(STORES.summaries).getKey(event))) === undefined) return;
+        const row: VerdictRow = { event_uuid: event, ticket_id: ticketId, kind: 'cleared', result: 'reverted', checkin_id: 0, checked_in_at: null, recorded_at: nowMs() };
+        tx.objectStore(STORES.verdicts).put(row);
+      });
     },
 
-    /** The local check alone; changes nothing. */
-    async scanOffline(event: string, code: string): Promise<OfflineScanOutcome> {
-      const indexed = await loadIndexed(event);
-      if (!indexed?.byCode.has(code)) return MISS;
-      const [queue, confirmed] = await read([pendingKey(event), confirmedKey(event)]);
-      return decideLocally(indexed, code, { queue: readQueue(queue), confirmed: readConfirmed(confirmed) }, { eventUuid: event, now: now(), nonce });
+    ...uploadSteps({ write, nowMs, announce }),
+
+    async loadConflicts(event) {
+      if (!event) return [];
+      return read([], (tx) => requestResult<ConflictRecord[]>(tx.objectStore(STORES.conflicts).index(INDEXES.conflictsByEvent).getAll(eventRange(event))), [STORES.conflicts]);
     },
 
-    /**
-     * The local check and, for an accepted ticket, the append of its record. Both happen in one
-     * transaction, so two scans of one ticket racing each other cannot both be accepted, and
-     * the answer comes only once the record is on disk.
-     */
-    async handleOfflineScan(event: string, code: string): Promise<OfflineScanOutcome> {
-      const indexed = await loadIndexed(event);
-      if (!indexed?.byCode.has(code)) return MISS;
-      const db = await open();
-      return db.transact(
-        [pendingKey(event), confirmedKey(event)],
-        ([queueValue, confirmedValue]) => {
-          const queue = readQueue(queueValue);
-          const outcome = decideLocally(indexed, code, { queue, confirmed: readConfirmed(confirmedValue) }, { eventUuid: event, now: now(), nonce });
-          const pending = outcome.kind === 'result' ? outcome.pending : null;
-          return { writes: new Map(pending ? [[pendingKey(event), [...queue, pending]]] : []), result: outcome };
-        },
-        QUEUE_WRITE,
-      );
+    async clearConflicts(event) {
+      await write([STORES.conflicts], async (tx) => {
+        const conflicts = tx.objectStore(STORES.conflicts);
+        const keys = await requestResult(conflicts.index(INDEXES.conflictsByEvent).getAllKeys(eventRange(event)));
+        for (const key of keys) conflicts.delete(key);
+      });
+      announce({ event, what: 'conflicts' });
     },
 
-    /** Drops the connection and what is cached in memory; the next operation reopens. */
-    async close(): Promise<void> {
-      const db = await opening?.catch(() => null);
+    async close() {
+      const current = opening;
       opening = null;
-      manifests.clear();
+      const db = await current?.catch(() => null);
       db?.close();
     },
   };
   return store;
 }
-
-export type OfflineStore = ReturnType<typeof createOfflineStore>;
 
 /** The page's one store. */
 export const offlineStore = createOfflineStore();

@@ -38,7 +38,8 @@ describe('dispatch of a scanned code', () => {
     const show = vi.fn();
     const onQueued = vi.fn();
     const onScanFailed = vi.fn();
-    await dispatchScannedCode(setup.text ?? '  BJN-00128 ', { eventUuid: setup.event, isOnline: setup.online, checkLocally, scanOnline, onQueued, show, onScanFailed });
+    const recordOnline = vi.fn(async () => undefined);
+    await dispatchScannedCode(setup.text ?? '  BJN-00128 ', { eventUuid: setup.event, isOnline: setup.online, checkLocally, scanOnline, recordOnline, onQueued, show, onScanFailed });
 
     expect(show.mock.calls.map(([r]) => (r as ScanResult).result)).toEqual(expected.shown ? [expected.shown] : []);
     expect(checkLocally.mock.calls).toEqual(expected.local ? [['ev', 'BJN-00128']] : []);
@@ -46,5 +47,37 @@ describe('dispatch of a scanned code', () => {
     expect(onQueued).toHaveBeenCalledTimes(expected.queued ? 1 : 0);
     expect(onScanFailed).toHaveBeenCalledTimes(expected.failed ? 1 : 0);
     if (expected.shown === 'not_found') expect(show).toHaveBeenCalledWith(NOT_FOUND_OFFLINE);
+    // Every answer of the service is kept beside the event's manifest (the store ignores events without one).
+    expect(recordOnline.mock.calls).toEqual(expected.server && !expected.failed && setup.event ? [[setup.event, SERVER]] : []);
+  });
+
+  it.each<[string, string | null, ScanResult, string[]]>([
+    ['with an event, under that event', 'ev', SERVER, ['ev']],
+    ['for all events, under the event the answer names', null, { ...SERVER, data: { event: { uuid: 'ev-9', name: 'x', calendar_id: null, calendar_starts_at: null } } }, ['ev-9']],
+    ['for all events, nothing when the answer names none', null, SERVER, []],
+  ])('an online answer is recorded %s, before it is shown', async (_case, event, answer, recordedFor) => {
+    const order: string[] = [];
+    const recordOnline = vi.fn(async (e: string) => void order.push(`record ${e}`));
+    const show = vi.fn(() => void order.push('show'));
+    await dispatchScannedCode('C-1', {
+      eventUuid: event,
+      isOnline: true,
+      checkLocally: localAnswers.miss,
+      scanOnline: async () => answer,
+      recordOnline,
+      onQueued: vi.fn(),
+      show,
+      onScanFailed: vi.fn(),
+    });
+    expect(order).toEqual([...recordedFor.map((e) => `record ${e}`), 'show']);
+  });
+
+  it('a failing record does not keep the result from the door', async () => {
+    const show = vi.fn();
+    const recordOnline = async () => {
+      throw new Error('storage full');
+    };
+    await dispatchScannedCode('C-1', { eventUuid: 'ev', isOnline: true, checkLocally: localAnswers.miss, scanOnline: async () => SERVER, recordOnline, onQueued: vi.fn(), show, onScanFailed: vi.fn() });
+    expect(show).toHaveBeenCalledWith(SERVER);
   });
 });

@@ -16,6 +16,8 @@ export interface DispatchDeps {
   isOnline: boolean;
   checkLocally: (eventUuid: string, code: string) => Promise<OfflineScanOutcome>;
   scanOnline: (code: string, eventUuid: string | null) => Promise<ScanResult>;
+  /** Keeps the service's answer beside the stored manifest of the result's event, if there is one. */
+  recordOnline: (eventUuid: string, result: ScanResult) => Promise<void>;
   /** A record was queued: the queue view should be read again at once. */
   onQueued: (eventUuid: string) => void;
   show: (result: ScanResult) => void;
@@ -45,11 +47,17 @@ export async function dispatchScannedCode(text: string, deps: DispatchDeps): Pro
     deps.show(NOT_FOUND_OFFLINE);
     return;
   }
+  let result: ScanResult;
   try {
-    deps.show(await deps.scanOnline(code, deps.eventUuid));
+    result = await deps.scanOnline(code, deps.eventUuid);
   } catch (error) {
     deps.onScanFailed(error);
+    return;
   }
+  // Before the result shows: the next local scan of this ticket must know what the service said.
+  const event = deps.eventUuid ?? result.data?.event?.uuid;
+  if (event) await deps.recordOnline(event, result).catch(() => undefined);
+  deps.show(result);
 }
 
 /** The scanner screen's scan handler, fed by the camera and by manual entry. */
@@ -74,6 +82,7 @@ export function useScannedCodeHandler({
         isOnline,
         checkLocally: offlineStore.handleOfflineScan,
         scanOnline: (qrcode, event) => mutateAsync({ qrcode, eventUuid: event }),
+        recordOnline: offlineStore.recordOnlineResult,
         onQueued: (event) => void queryClient.invalidateQueries({ queryKey: scannerKeys.offlinePending(event) }),
         show: onResult,
         onScanFailed: () =>

@@ -59,6 +59,27 @@ describe('OfflineStatusBar', () => {
     expect({ onSync, onDownload }[action]).toHaveBeenCalledTimes(1);
   });
 
+  it.each<[string, OfflineStatusBarProps['downloadProgress'], string, string | null]>([
+    ['a sized answer in percent', { phase: 'downloading', loaded: 450, total: 1000 }, 'Downloading… 45%', '45'],
+    ['an unsized answer in megabytes', { phase: 'downloading', loaded: 3 * 1_048_576, total: null }, 'Downloading… 3.0 MB', null],
+    ['a compressed answer past its size in megabytes', { phase: 'downloading', loaded: 2_200_000, total: 1_000_000 }, 'Downloading… 2.1 MB', null],
+    ['storing the tickets', { phase: 'storing', stored: 40_000, total: 100_000 }, 'Saving tickets… 40%', '40'],
+  ])('shows the progress of a download: %s', (_case, downloadProgress, hint, percent) => {
+    render(<OfflineStatusBar {...base} isDownloading downloadProgress={downloadProgress} />);
+    expect(screen.getByRole('status')).toHaveTextContent(hint);
+    const bar = screen.getByRole('progressbar', { name: hint });
+    expect(bar.getAttribute('aria-valuenow')).toBe(percent);
+  });
+
+  it('offers the conflicts of earlier uploads while there are any', async () => {
+    const onShowConflicts = vi.fn();
+    const { rerender } = render(<OfflineStatusBar {...base} conflictCount={0} onShowConflicts={onShowConflicts} />);
+    expect(screen.queryByRole('button', { name: 'Show conflicts' })).toBeNull();
+    rerender(<OfflineStatusBar {...base} conflictCount={2} onShowConflicts={onShowConflicts} />);
+    await userEvent.click(screen.getByRole('button', { name: 'Show conflicts' }));
+    expect(onShowConflicts).toHaveBeenCalledTimes(1);
+  });
+
   it('says when the manifest was built', () => {
     const now = new Date('2025-03-01T18:00:00Z');
     expect(updatedAgo('2025-03-01T17:55:00Z', 'en', now)).toBe('5 minutes ago');

@@ -2,6 +2,7 @@ import { formatDistance } from 'date-fns';
 import { enUS, ru } from 'date-fns/locale';
 import { useTranslation } from 'react-i18next';
 import { Spinner } from '../../core/components';
+import type { DownloadProgress } from '../manifestDownload';
 
 export interface OfflineStatusBarProps {
   hasManifest: boolean;
@@ -11,8 +12,27 @@ export interface OfflineStatusBarProps {
   isOnline: boolean;
   isDownloading: boolean;
   isSyncing: boolean;
+  /** Where a running download stands; null when none runs or nothing was heard yet. */
+  downloadProgress?: DownloadProgress | null;
+  /** Conflicts of earlier uploads still kept for the staff to look at. */
+  conflictCount?: number;
   onSync: () => void;
   onDownload: () => void;
+  onShowConflicts?: () => void;
+}
+
+/** The hint and bar of a running download: a percentage where the size is known, else the bytes so far. */
+export function progressText(progress: DownloadProgress): { key: string; values: Record<string, string | number>; fraction: number | null } {
+  if (progress.phase === 'storing') {
+    const fraction = progress.total > 0 ? progress.stored / progress.total : 1;
+    return { key: 'scanner.offline.storing', values: { percent: Math.floor(fraction * 100) }, fraction };
+  }
+  // A compressed answer's size counts its compressed bytes; the bytes read may pass it.
+  if (progress.total && progress.loaded <= progress.total) {
+    const fraction = progress.loaded / progress.total;
+    return { key: 'scanner.offline.downloadingPercent', values: { percent: Math.floor(fraction * 100) }, fraction };
+  }
+  return { key: 'scanner.offline.downloadingSize', values: { size: (progress.loaded / 1_048_576).toFixed(1) }, fraction: null };
 }
 
 /** "Updated 5 minutes ago": in Russian for a Russian UI, else in English. */
@@ -60,8 +80,10 @@ export function OfflineStatusBar(props: OfflineStatusBarProps) {
       ? t('scanner.offline.pendingTitle', { count: pendingCount })
       : t('scanner.offline.readyTitle', { count: ticketCount });
 
+  const progress = isDownloading && props.downloadProgress ? progressText(props.downloadProgress) : null;
   let hint: string;
-  if (!hasManifest) hint = t('scanner.offline.notReadyHint');
+  if (progress) hint = t(progress.key, progress.values);
+  else if (!hasManifest) hint = t('scanner.offline.notReadyHint');
   else if (hasPending) hint = t(isOnline ? 'scanner.offline.pendingHintOnline' : 'scanner.offline.pendingHintOffline');
   else if (syncedAt) hint = t('scanner.offline.syncedAt', { time: updatedAgo(syncedAt, i18n.language || 'en') });
   else hint = t('scanner.offline.readyHint');
@@ -103,6 +125,26 @@ export function OfflineStatusBar(props: OfflineStatusBarProps) {
           </span>
         </div>
         <p className="truncate text-xs text-neutral-400">{hint}</p>
+        {progress && (
+          <div
+            role="progressbar"
+            aria-label={hint}
+            aria-valuemin={0}
+            aria-valuemax={100}
+            aria-valuenow={progress.fraction === null ? undefined : Math.floor(progress.fraction * 100)}
+            className="mt-1 h-1 overflow-hidden rounded-full bg-white/10"
+          >
+            <div
+              className={`h-full rounded-full bg-primary ${progress.fraction === null ? 'w-1/3 animate-pulse' : ''}`}
+              style={progress.fraction === null ? undefined : { width: `${Math.max(2, progress.fraction * 100)}%` }}
+            />
+          </div>
+        )}
+        {(props.conflictCount ?? 0) > 0 && props.onShowConflicts && (
+          <button type="button" onClick={props.onShowConflicts} className="mt-1 text-xs font-semibold text-amber-300 underline-offset-2 hover:underline">
+            {t('scanner.offline.showConflicts')}
+          </button>
+        )}
       </div>
       <button
         type="button"

@@ -9,7 +9,7 @@ import { createQueryClient } from '../../core/query';
 import type { ScannerEvent } from '../checkin.records';
 import { notify, type ToastMessage } from '../notify';
 import { offlineStore } from '../offlineStore';
-import { freshIndexedDB, loadCheckinTexts } from '../testFixtures';
+import { freshIndexedDB, loadCheckinTexts, manifestOf, ticket } from '../testFixtures';
 import type * as PersistenceModule from '../../core/storage/persistence';
 import { ScannerScreen } from './ScannerScreen';
 import { useScannerScreenStore } from './scannerScreenStore';
@@ -424,5 +424,61 @@ describe('offline mode and the service', () => {
     renderScreen();
     expect(await screen.findByTestId('offline-status-bar')).toBeInTheDocument();
     expect(screen.queryByTestId('storage-warning')).toBeNull();
+  });
+});
+
+describe('offline', () => {
+  const stored = manifestOf([ticket(21, 'ZT-OFF-1'), ticket(22, 'ZT-OFF-2')], 'ev-9');
+
+  it.each<[string, () => Response]>([
+    ['the service fails', () => HttpResponse.json({ success: false }, { status: 500 })],
+    ['the service is unreachable', () => HttpResponse.error()],
+  ])('when %s, the events with stored tickets are offered and decide the scan', async (_case, answer) => {
+    await offlineStore.saveManifest('ev-9', stored, { nextDateStart: '2030-05-01T19:00:00Z' });
+    server.use(http.get(api('/scanner/events'), answer));
+    renderScreen();
+    await waitFor(() => expect(card()).toHaveTextContent('Spring Gala'), { timeout: 5000 });
+    expect(card()).toHaveTextContent('auto');
+    expect(card()).toHaveTextContent('1 May');
+    await waitFor(() => expect(screen.getByTestId('offline-status-bar')).toHaveTextContent('Offline ready · 2 tickets'));
+    await userEvent.click(screen.getByRole('tab', { name: 'Manual' }));
+    await userEvent.type(screen.getByRole('textbox', { name: 'Enter ticket code' }), 'zt-off-1{Enter}');
+    expect(await screen.findByRole('dialog', { name: 'Ticket valid' })).toHaveTextContent('ZT-OFF-1');
+    expect(scans).toEqual([]);
+  });
+
+  it('when the service answers, its list is used without the stored events', async () => {
+    await offlineStore.saveManifest('ev-9', stored);
+    events = [meetup];
+    renderScreen();
+    await waitFor(() => expect(card()).toHaveTextContent('Tech Meetup'));
+    await userEvent.click(screen.getByRole('button', { name: 'Change event' }));
+    expect(within(screen.getByRole('dialog', { name: 'Pick event' })).queryByRole('option', { name: /Spring Gala/ })).toBeNull();
+  });
+
+  it('after an upload with conflicts the staff can list them and clear them', async () => {
+    events = [gala];
+    await offlineStore.saveManifest('ev-1', manifestOf([ticket(31, 'ZT-C-1'), ticket(32, 'ZT-C-2')], 'ev-1'));
+    server.use(
+      http.post(api('/events/ev-1/checkin/sync'), async ({ request }) => {
+        const { checkins } = (await request.json()) as { checkins: Array<{ client_nonce: string; ticket_code: string }> };
+        const results = checkins.map((c) => ({ client_nonce: c.client_nonce, result: 'already_checked_in', checkin: { id: 5, checked_in_at: '2030-03-01T17:02:00Z' } }));
+        return HttpResponse.json({ success: true, data: { results, summary: { applied: 0, already_checked_in: results.length } } });
+      }),
+    );
+    renderScreen();
+    await userEvent.click(await screen.findByRole('tab', { name: 'Manual' }));
+    await userEvent.type(screen.getByRole('textbox', { name: 'Enter ticket code' }), 'ZT-C-2{Enter}');
+    await screen.findByRole('dialog', { name: 'Ticket valid' });
+    // The automatic upload sends it at once; the toast keeps its words.
+    await waitFor(() => expect(toasts).toContainEqual({ type: 'info', text1: 'Sync complete', text2: 'Uploaded 0 · conflicts 1' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'Show conflicts' }));
+    const sheet = screen.getByRole('dialog', { name: 'Conflicting scans' });
+    const row = within(sheet).getByTestId('conflict-row');
+    for (const text of ['ZT-C-2', 'Ana Petrović', 'Already used', 'Scanned here', 'Checked in on the service', '1 Mar, ']) expect(row).toHaveTextContent(text);
+    await userEvent.click(within(sheet).getByRole('button', { name: 'Clear list' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(screen.queryByRole('button', { name: 'Show conflicts' })).toBeNull();
   });
 });

@@ -1,10 +1,11 @@
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDarkScrollbars } from '../../core/layout';
-import { useCheckinStats, useScannerEvents } from '../checkin.queries';
+import { useCheckinStats } from '../checkin.queries';
 import type { ScannerEvent, ScanResult } from '../checkin.records';
 import { CameraTab } from '../components/CameraTab';
 import { CheckinStatsBar } from '../components/CheckinStatsBar';
+import { ConflictsSheet } from '../components/ConflictsSheet';
 import { EventSelectorCard } from '../components/EventSelectorCard';
 import { EventSelectorModal } from '../components/EventSelectorModal';
 import { ManualEntry } from '../components/ManualEntry';
@@ -17,6 +18,7 @@ import { useStoragePersistence } from '../../core/hooks';
 import { StorageWarning } from '../components/StorageWarning';
 import { useUndoCheckin } from '../offlineActions';
 import { useScannedCodeHandler } from '../scanDispatch';
+import { useScannerEventList } from '../scannerEventList';
 import { useOfflineCheckin } from '../useOfflineCheckin';
 import { hapticFeedback } from './haptics';
 import { useHandheldScanner } from './handheldScanner';
@@ -44,9 +46,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
   // A hidden window (minimised, another desktop) is not the screen in front: the camera goes.
   const active = useSyncExternalStore(subscribeVisibility, isVisible, isVisible);
 
-  const eventsQuery = useScannerEvents();
-  const events = useMemo(() => eventsQuery.data ?? [], [eventsQuery.data]);
-  const eventsLoading = eventsQuery.isPending;
+  const { events, isLoading: eventsLoading } = useScannerEventList();
   const effective = effectiveEvent(picked, events);
   const effectiveUuid = effective.event?.uuid ?? null;
 
@@ -58,7 +58,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
     onEventParamConsumed();
   }, [eventUuid, events, pick, onEventParamConsumed]);
 
-  const offline = useOfflineCheckin(effectiveUuid);
+  const offline = useOfflineCheckin(effectiveUuid, effective.event?.next_calendar?.date_start ?? null);
   // Offline mode in a window whose storage dies with it would lose queued check-ins.
   const storageKept = useStoragePersistence() !== 'not-persistent';
   const stats = useCheckinStats(effectiveUuid);
@@ -153,6 +153,7 @@ export function ScannerScreen({ eventUuid, onEventParamConsumed }: ScannerScreen
         onSelect={selectEvent}
         onClose={() => setPickerOpen(false)}
       />
+      <ConflictsSheet {...offline.conflictsSheet} />
       <ScanResultModal
         result={result}
         isUndoing={isUndoing}
