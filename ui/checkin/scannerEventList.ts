@@ -30,8 +30,10 @@ export function useScannerEventList(): { events: ScannerEvent[]; isLoading: bool
   const network = useNetwork();
   const service = useScannerEvents();
   const stored = useStoredManifestEvents();
-  // A query waiting for the connection is paused rather than failed.
-  const serviceFailed = service.isError || service.fetchStatus === 'paused' || !network.isOnline;
+  // A query waiting for the connection is paused rather than failed, and one retrying after a
+  // failure is pending again: neither has a list yet, so the stored events stay offered.
+  const serviceFailed =
+    !network.isOnline || service.isError || service.fetchStatus === 'paused' || (service.data === undefined && service.failureCount > 0);
   const events = useMemo(() => chooseScannerEvents(service.data, serviceFailed, stored.data), [service.data, serviceFailed, stored.data]);
   const isLoading = serviceFailed ? stored.isPending : service.isPending;
   return { events, isLoading, fromDevice: serviceFailed };
