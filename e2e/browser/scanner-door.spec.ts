@@ -73,8 +73,7 @@ test.describe('scanner at the door', () => {
     await expect(codeField(page)).toBeVisible();
   });
 
-  // Needs the sandbox to compare ticket codes without regard to case (SANDBOX branch).
-  test.fixme('a lower-case code from a handheld scanner is admitted by the service', async ({ page }) => {
+  test('a lower-case code from a handheld scanner is admitted by the service', async ({ page }) => {
     const code = mine[1]!;
     await openScanner(page);
     await page.getByRole('tab', { name: 'Camera' }).click();
@@ -84,9 +83,7 @@ test.describe('scanner at the door', () => {
     await expect(resultSheet(page)).toContainText(code);
   });
 
-  // Needs the local check to compare codes without regard to case (STORE branch), and the
-  // sandbox's case-blind comparison for the fallback (SANDBOX branch).
-  test.fixme('a lower-case code from a handheld scanner is admitted from the downloaded tickets', async ({ page }) => {
+  test('a lower-case code from a handheld scanner is admitted from the downloaded tickets', async ({ page }) => {
     const code = mine[2]!;
     await openScanner(page);
     const bar = page.getByTestId('offline-status-bar');
