@@ -1,14 +1,12 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeQrVideo } from '../fixtures/qrVideo';
 import { demoSession, doorTickets } from '../fixtures/scannerSession';
+import { CAMERA_DOOR_CODES, signInToHost } from '../fixtures/hostSession';
 import { e2eEnv } from '../support/env';
 import { launchHost, makeHostUser, type HostUser, type RunningHost } from '../support/host';
 
-const DEMO = { email: 'demo@zentia.test', password: 'demo12345' };
-/** Paid door tickets of the Tech Meetup Belgrade (sandbox/DEMO.md). */
-const PAID_DOOR_CODES = ['ZTESWBMASWKT5Z5', 'ZTN7F5P1KB34ET6', 'ZT07X43WB81Q1ND', 'ZTKR58WCJHTRAC2', 'ZTYSMRDWR71ZB9C'];
 
 const shot = (name: string) => path.join(e2eEnv.artifacts, `scanner-camera-host-${name}.png`);
 const mediaDir = path.join(e2eEnv.artifacts, '..', 'scanner-media');
@@ -27,19 +25,11 @@ test.afterEach(async () => {
   user.remove();
 });
 
-async function signIn(page: Page) {
-  await expect(page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
-  await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
-  await page.getByPlaceholder('Password').fill(DEMO.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
-}
-
 test('the scanner reads a ticket held up to the camera in the desktop app', async ({ request }) => {
   // Journeys sharing this sandbox check tickets in, the browser ones from the front of the list;
   // take a paid code from the back that is still unused. This one stays checked in.
   const door = await doorTickets(request, await demoSession(request));
-  const code = [...PAID_DOOR_CODES].reverse().find((c) => door.valid.includes(c));
+  const code = [...CAMERA_DOOR_CODES].reverse().find((c) => door.valid.includes(c));
   if (!code) throw new Error(`every paid door ticket of the demo is checked in already: ${door.valid.join(', ')}`);
 
   // The web engine's only camera plays a video of the ticket's QR code.
@@ -48,7 +38,7 @@ test('the scanner reads a ticket held up to the camera in the desktop app', asyn
     QTWEBENGINE_CHROMIUM_FLAGS: `--use-fake-device-for-media-stream --use-file-for-fake-video-capture=${video}`,
   });
   const { page } = host;
-  await signIn(page);
+  await signInToHost(page);
 
   await page.goto(`zentia-app://app/scanner?eventUuid=${door.event.uuid}`);
   await expect(page.getByTestId('event-selector-card')).toContainText(door.event.name);

@@ -1,13 +1,11 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { demoSession, doorTickets } from '../fixtures/scannerSession';
+import { CAMERA_DOOR_CODES, signInToHost } from '../fixtures/hostSession';
 import { e2eEnv } from '../support/env';
 import { launchHost, makeHostUser, type HostUser, type RunningHost } from '../support/host';
 
-const DEMO = { email: 'demo@zentia.test', password: 'demo12345' };
-/** The door codes the camera journeys read; this journey leaves them alone. */
-const CAMERA_CODES = ['ZTESWBMASWKT5Z5', 'ZTN7F5P1KB34ET6', 'ZT07X43WB81Q1ND', 'ZTKR58WCJHTRAC2', 'ZTYSMRDWR71ZB9C'];
 // Every request of the web engine goes to a proxy that is not there, the service's loopback
 // address included: the service is unreachable, exactly as when it has stopped.
 const SERVICE_UNREACHABLE = '--proxy-server=http://127.0.0.1:9 --proxy-bypass-list=<-loopback>';
@@ -28,22 +26,14 @@ test.afterEach(async () => {
   user.remove();
 });
 
-async function signIn(page: Page) {
-  await expect(page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
-  await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
-  await page.getByPlaceholder('Password').fill(DEMO.password);
-  await page.getByRole('button', { name: 'Sign in' }).click();
-  await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
-}
-
 test('the door keeps working after a restart without the service', async ({ request }) => {
   const door = await doorTickets(request, await demoSession(request));
   // From the back of the list: the browser journeys take theirs from the front.
-  const code = door.valid.filter((c) => !CAMERA_CODES.includes(c)).at(-1);
+  const code = door.valid.filter((c) => !CAMERA_DOOR_CODES.includes(c)).at(-1);
   if (!code) throw new Error('no unused door ticket left');
 
   host = await launchHost(user);
-  await signIn(host.page);
+  await signInToHost(host.page);
   await host.page.goto(`zentia-app://app/scanner?eventUuid=${door.event.uuid}`);
   const bar = host.page.getByTestId('offline-status-bar');
   await expect(bar).toContainText('Offline not ready');
