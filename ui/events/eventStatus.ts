@@ -1,7 +1,8 @@
+import type { StatusTone } from '../core/components';
 import { toDate } from '../core/format';
 import type { Event } from './events.records';
 
-export type StatusTone = 'success' | 'warning' | 'danger' | 'neutral';
+export type { StatusTone };
 export type StatusKind = 'archived' | 'draft' | 'live' | 'soon' | 'past';
 
 export type ListStatus = { kind: 'badge'; tone: StatusTone; status: StatusKind } | { kind: 'percent'; percent: number };

@@ -10,5 +10,6 @@ export { PickerRow, type PickerRowProps } from './PickerRow';
 export { SearchInput, type SearchInputProps } from './SearchInput';
 export { SectionHeader, SectionState, type SectionHeaderProps, type SectionStateProps } from './SectionState';
 export { Skeleton, SkeletonRow } from './Skeleton';
+export { StatusBadge, TONE_COLORS, type StatusTone } from './StatusBadge';
 export { Spinner, type SpinnerProps, type SpinnerTone } from './Spinner';
 export { Toggle, type ToggleProps } from './Toggle';

@@ -3,7 +3,7 @@ import { formatEventDate } from '../../core/format';
 import { avatarColors, eventInitial } from '../avatarColors';
 import type { Event } from '../events.records';
 import { LIST_STATUS_LABEL_KEYS, listStatus } from '../eventStatus';
-import { StatusBadge, TONE_COLORS } from './StatusBadge';
+import { StatusBadge, TONE_COLORS } from '../../core/components';
 
 export interface EventListRowProps {
   event: Event;

@@ -1,5 +1,5 @@
 import { useTranslation } from 'react-i18next';
-import { Icon, SectionState, Skeleton, Spinner } from '../../core/components';
+import { Icon, SectionState, Skeleton, Spinner, StatusBadge } from '../../core/components';
 import { currentLanguage } from '../../core/i18n';
 import { formatEventDateTime, formatNumber, formatOrderMoney } from '../../core/format';
 import { toast } from '../../core/toast';
@@ -7,7 +7,6 @@ import { avatarColors, eventInitial } from '../avatarColors';
 import { EventIcon } from '../components/EventIcon';
 import { QuickAction } from '../components/QuickAction';
 import { StatCard } from '../components/StatCard';
-import { StatusBadge } from '../components/StatusBadge';
 import { CONTACT_KINDS, contactLink, copyText, normalizeLink, openExternal, pathWithQuery, useOpenPath, type ContactKind } from '../../core/links';
 import { useEventDetail, useEventTicketCategories } from '../events.queries';
 import type { Event, TicketCategory } from '../events.records';

@@ -1,4 +1,5 @@
-import type { StatusTone } from '../eventStatus';
+/** The four tones every status pill of the cabinet uses (events, orders, reviews…). */
+export type StatusTone = 'success' | 'warning' | 'danger' | 'neutral';
 
 export const TONE_COLORS: Record<StatusTone, { background: string; text: string }> = {
   success: { background: '#E1F5EE', text: '#0F6E56' },
