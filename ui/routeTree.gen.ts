@@ -19,7 +19,11 @@ import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
 import { Route as tabsMoreRouteImport } from './app/(tabs)/more';
 import { Route as tabsScannerRouteImport } from './app/(tabs)/scanner';
+import { Route as pagesBuyersIndexRouteImport } from './app/(pages)/buyers/index';
+import { Route as pagesBuyersKeyRouteImport } from './app/(pages)/buyers/$key';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
+import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
+import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
@@ -72,9 +76,29 @@ const tabsScannerRoute = tabsScannerRouteImport.update({
   path: '/scanner',
   getParentRoute: () => tabsRouteRoute,
 } as any);
+const pagesBuyersIndexRoute = pagesBuyersIndexRouteImport.update({
+  id: '/(pages)/buyers/',
+  path: '/buyers/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesBuyersKeyRoute = pagesBuyersKeyRouteImport.update({
+  id: '/(pages)/buyers/$key',
+  path: '/buyers/$key',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsCreateRoute = pagesEventsCreateRouteImport.update({
   id: '/(pages)/events/create',
   path: '/events/create',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesOrdersIndexRoute = pagesOrdersIndexRouteImport.update({
+  id: '/(pages)/orders/',
+  path: '/orders/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
+  id: '/(pages)/orders/$signature',
+  path: '/orders/$signature',
   getParentRoute: () => rootRouteImport,
 } as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
@@ -102,7 +126,11 @@ export interface FileRoutesByFullPath {
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
+  '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
+  '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/buyers/': typeof pagesBuyersIndexRoute;
+  '/orders/': typeof pagesOrdersIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
@@ -116,7 +144,11 @@ export interface FileRoutesByTo {
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
   '/scanner': typeof tabsScannerRoute;
+  '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
+  '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/buyers': typeof pagesBuyersIndexRoute;
+  '/orders': typeof pagesOrdersIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid': typeof pagesEventsUuidIndexRoute;
@@ -133,7 +165,11 @@ export interface FileRoutesById {
   '/(tabs)/more': typeof tabsMoreRoute;
   '/(tabs)/scanner': typeof tabsScannerRoute;
   '/(tabs)/': typeof tabsIndexRoute;
+  '/(pages)/buyers/$key': typeof pagesBuyersKeyRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
+  '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
+  '/(pages)/orders/': typeof pagesOrdersIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
@@ -149,7 +185,11 @@ export interface FileRouteTypes {
     | '/analytics'
     | '/more'
     | '/scanner'
+    | '/buyers/$key'
     | '/events/create'
+    | '/orders/$signature'
+    | '/buyers/'
+    | '/orders/'
     | '/events/'
     | '/events/created/$uuid'
     | '/events/$uuid/';
@@ -163,7 +203,11 @@ export interface FileRouteTypes {
     | '/analytics'
     | '/more'
     | '/scanner'
+    | '/buyers/$key'
     | '/events/create'
+    | '/orders/$signature'
+    | '/buyers'
+    | '/orders'
     | '/events'
     | '/events/created/$uuid'
     | '/events/$uuid';
@@ -179,7 +223,11 @@ export interface FileRouteTypes {
     | '/(tabs)/more'
     | '/(tabs)/scanner'
     | '/(tabs)/'
+    | '/(pages)/buyers/$key'
     | '/(pages)/events/create'
+    | '/(pages)/orders/$signature'
+    | '/(pages)/buyers/'
+    | '/(pages)/orders/'
     | '/(tabs)/events/'
     | '/(pages)/events/created/$uuid'
     | '/(pages)/events/$uuid/';
@@ -189,7 +237,11 @@ export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
   pagesProfileRoute: typeof pagesProfileRoute;
+  pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
+  pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
+  pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
+  pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
   pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
 }
@@ -266,11 +318,39 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof tabsScannerRouteImport;
       parentRoute: typeof tabsRouteRoute;
     };
+    '/(pages)/buyers/': {
+      id: '/(pages)/buyers/';
+      path: '/buyers';
+      fullPath: '/buyers/';
+      preLoaderRoute: typeof pagesBuyersIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/buyers/$key': {
+      id: '/(pages)/buyers/$key';
+      path: '/buyers/$key';
+      fullPath: '/buyers/$key';
+      preLoaderRoute: typeof pagesBuyersKeyRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/create': {
       id: '/(pages)/events/create';
       path: '/events/create';
       fullPath: '/events/create';
       preLoaderRoute: typeof pagesEventsCreateRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/orders/': {
+      id: '/(pages)/orders/';
+      path: '/orders';
+      fullPath: '/orders/';
+      preLoaderRoute: typeof pagesOrdersIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/orders/$signature': {
+      id: '/(pages)/orders/$signature';
+      path: '/orders/$signature';
+      fullPath: '/orders/$signature';
+      preLoaderRoute: typeof pagesOrdersSignatureRouteImport;
       parentRoute: typeof rootRouteImport;
     };
     '/(tabs)/events/': {
@@ -337,7 +417,11 @@ const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
   pagesProfileRoute: pagesProfileRoute,
+  pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
+  pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
+  pagesBuyersIndexRoute: pagesBuyersIndexRoute,
+  pagesOrdersIndexRoute: pagesOrdersIndexRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
   pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
 };

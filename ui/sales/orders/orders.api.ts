@@ -1,9 +1,12 @@
 import * as z from 'zod/mini';
-import { apiGet, buildQuery } from '../../core/api';
+import { apiGet, apiPatch, apiPost, buildQuery, segment } from '../../core/api';
+import { env } from '../../core/env';
 import {
+  orderDetailSchema,
   orderPageSchema,
   orderStatusRecordSchema,
   paymentMethodSchema,
+  type OrderDetail,
   type OrderPage,
   type OrderStatusRecord,
   type PaymentMethod,
@@ -13,6 +16,7 @@ import {
 export interface OrderListParams {
   page?: number | null;
   per_page?: number | null;
+  /** One status id, or several joined by commas. */
   status?: number | string | null;
   search?: string | null;
   event_uuid?: string | null;
@@ -21,14 +25,29 @@ export interface OrderListParams {
   payment_method?: string | null;
 }
 
+const orderPath = (signature: string) => `/orders/${segment(signature)}`;
+const itemPath = (signature: string, orderItemId: number) => `${orderPath(signature)}/order-items/${segment(String(orderItemId))}`;
+
 export const ordersApi = {
   async list(params: OrderListParams = {}): Promise<OrderPage> {
     return orderPageSchema.parse(await apiGet(`/orders${buildQuery({ ...params })}`));
+  },
+  async detail(signature: string): Promise<OrderDetail> {
+    return orderDetailSchema.parse(await apiGet(orderPath(signature)));
   },
   async statuses(): Promise<OrderStatusRecord[]> {
     return z.array(orderStatusRecordSchema).parse(await apiGet('/orders/statuses'));
   },
   async paymentMethods(): Promise<PaymentMethod[]> {
     return z.array(paymentMethodSchema).parse(await apiGet('/orders/payment-methods'));
+  },
+  async updateStatus(signature: string, statusId: number): Promise<unknown> {
+    return apiPatch(`${orderPath(signature)}/status`, { status_id: statusId });
+  },
+  async sendTicketEmail(signature: string, orderItemId: number, payload: Record<string, unknown> = {}): Promise<unknown> {
+    return apiPost(`${itemPath(signature, orderItemId)}/send-ticket-email`, payload);
+  },
+  ticketPdfUrl(signature: string, orderItemId: number): string {
+    return `${env.apiBaseUrl.replace(/\/+$/, '')}${itemPath(signature, orderItemId)}/ticket-pdf`;
   },
 };
