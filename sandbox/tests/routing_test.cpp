@@ -1,5 +1,6 @@
 // The routing mechanisms every area relies on: access declared per route, named path
 // parameters with one id reader, and the organizer write scope's transaction.
+#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -21,7 +22,10 @@ class RoutingTest : public ServiceTest {
         continue;
       }
       auto end = path.find('}', i);
-      EXPECT_EQ(path.find(':', i) < end, false) << "no plain value fits a parameter with its own pattern: " << path;
+      auto colon = path.find(':', i);
+      if (colon < end)
+        EXPECT_TRUE(std::regex_match("1", std::regex(path.substr(colon + 1, end - colon - 1))))
+            << "no plain value fits this parameter's own pattern: " << path;
       out += "1";
       i = end + 1;
     }
@@ -60,6 +64,9 @@ TEST_F(RoutingTest, OnlyTheseRoutesArePublic) {
       "GET /mobile/config",
       "GET /mobile/location",
       "GET /mobile/desktop/update/{target}/{arch}/{version}",
+      // A direct ticket link opens with its own key instead of the token; without a key the
+      // handler asks for the token itself.
+      "GET /orders/{signature}/order-items/{item}/ticket-pdf",
   };
   std::set<std::string> open, all;
   for (const auto& route : service->routes()) {

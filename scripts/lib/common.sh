@@ -18,6 +18,7 @@ APT_PACKAGES=(
   clang-format
   xvfb xauth chromium fonts-dejavu-core fonts-noto-core
   qrencode ffmpeg imagemagick
+  libcairo2-dev libqrencode-dev poppler-utils
 )
 
 # Runs a long command with its output in LOG_FILE and, every 30 s while it runs, one line saying

@@ -56,4 +56,9 @@ const nlohmann::json& Call::body() {
 
 Reply Reply::ok(nlohmann::json data) { return Reply{200, envelope::ok(std::move(data)), true, {}, {}}; }
 Reply Reply::json(int status, nlohmann::json body) { return Reply{status, std::move(body), true, {}, {}}; }
+Reply Reply::bytes(std::string body, std::string contentType) {
+  Reply reply{200, nullptr, true, std::move(body), {}};
+  reply.contentType = std::move(contentType);
+  return reply;
+}
 Reply Reply::empty(int status) { return Reply{status, nullptr, false, {}, {}}; }

@@ -54,8 +54,11 @@ struct Reply {
   bool hasBody = true;
   std::string rawJson;  // when set, sent instead of body (answers serialised in advance)
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string contentType;  // when set, rawJson holds a body of this type, sent as it is
 
   static Reply ok(nlohmann::json data);
+  // A body that is not JSON, such as a file.
+  static Reply bytes(std::string body, std::string contentType);
   static Reply json(int status, nlohmann::json body);
   static Reply empty(int status);
 };

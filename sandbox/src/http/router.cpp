@@ -83,9 +83,10 @@ void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
   if (!reply.hasBody) return;
-  constexpr const char* type = "application/json; charset=utf-8";
-  auto text = reply.rawJson.empty() ? reply.body.dump() : std::move(reply.rawJson);
-  if (text.size() >= kCompressedBodyBytes) {
+  const bool isJson = reply.contentType.empty();
+  const std::string type = isJson ? "application/json; charset=utf-8" : reply.contentType;
+  auto text = reply.rawJson.empty() && isJson ? reply.body.dump() : std::move(reply.rawJson);
+  if (isJson && text.size() >= kCompressedBodyBytes) {
     res.set_header("Vary", "Accept-Encoding");
     if (acceptsGzip(req.get_header_value("Accept-Encoding"))) {
       text = gzipText(text);

@@ -130,7 +130,7 @@ class DemoWriter {
                  "INSERT INTO tickets (event_id, event_date_id, category_id, order_id, order_item_id, code, price,"
                  " is_cancelled, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         m_checkin(db, "INSERT INTO checkins (ticket_id, checked_in_at, source) VALUES (?, ?, 'online')") {
-    createBuyers(48);
+    createBuyers(120);
   }
 
   void addEvent(const EventPlan& plan, std::int64_t anchor, Rng& rng) {
@@ -190,6 +190,9 @@ class DemoWriter {
 
     std::int64_t made = 0;
     std::uint64_t codeIndex = 0;
+    // Sales run up to the event's first date (or today, whichever comes first).
+    const auto salesEnd = std::min(m_now, anchor + plan.dates.front().first);
+    int todayOrders = 0;
     // The door tickets are part of the planned count, so --scale stays the exact size.
     const auto target = std::max<std::int64_t>(0, plan.tickets - static_cast<std::int64_t>(plan.door.size()));
     while (made < target) {
@@ -197,7 +200,10 @@ class DemoWriter {
       auto catIdx = rng.below(static_cast<int>(categoryIds.size()));
       const auto& cat = plan.categories[static_cast<std::size_t>(catIdx)];
       auto price = cat.price.value_or(0);
-      auto createdAt = m_now - 20 * 86400 + rng.below(20 * 86400);
+      // A few orders of each running sale are from today, so "today" is never empty.
+      const bool today = salesEnd == m_now && todayOrders < 3;
+      auto createdAt =
+          today ? std::max(startOfUtcDay(m_now), m_now - 3600 * (1 + todayOrders++)) : saleMoment(salesEnd, rng);
       bool withoutOrder = rng.below(100) < plan.withoutOrderPercent;
       if (withoutOrder) {
         addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], std::nullopt, std::nullopt,
@@ -205,7 +211,9 @@ class DemoWriter {
         ++made;
         continue;
       }
-      auto quantity = std::min<std::int64_t>(1 + rng.below(4), target - made);
+      // Most buyers take one or two tickets, a few bring a group.
+      const int groupRoll = rng.below(10);
+      auto quantity = std::min<std::int64_t>(groupRoll < 6 ? 1 : groupRoll < 9 ? 2 : 3 + rng.below(3), target - made);
       int statusRoll = rng.below(100);
       int status = statusRoll < 78   ? kOrderPaid
                    : statusRoll < 86 ? kOrderPending
@@ -217,9 +225,8 @@ class DemoWriter {
       m_order.reset();
       m_order
           .with(m_org, eventId, buyer, "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
-                std::to_string(100000 + m_orders), status,
-                status == kOrderAwaitingManualPayment ? "bank_transfer" : "card", price * static_cast<double>(quantity),
-                plan.currencyId, createdAt,
+                std::to_string(100000 + m_orders), status, paymentMethodFor(status, rng),
+                price * static_cast<double>(quantity), plan.currencyId, createdAt,
                 status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60)
                                                                  : std::nullopt,
                 status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 86400) : std::nullopt)
@@ -244,10 +251,34 @@ class DemoWriter {
   std::int64_t tickets() const { return m_tickets; }
 
  private:
+  // A moment in the 120 days before the end of sales, weighted by the week: weekends sell about
+  // twice as much as a weekday, and the last weeks more than the first.
+  static std::int64_t saleMoment(std::int64_t salesEnd, Rng& rng) {
+    constexpr int kWindowDays = 120;
+    // Weights by weekday, Monday first.
+    static constexpr std::array<int, 7> kWeekday = {4, 4, 5, 5, 7, 9, 8};
+    const auto lastDay = startOfUtcDay(salesEnd - 1);
+    while (true) {
+      const int back = std::min(rng.below(kWindowDays), rng.below(kWindowDays));  // nearer days more often
+      const auto day = lastDay - static_cast<std::int64_t>(back) * 86400;
+      const auto weekday = static_cast<std::size_t>(((day / 86400) % 7 + 3) % 7);  // 1970-01-01 was a Thursday
+      if (rng.below(9) >= kWeekday[weekday]) continue;
+      // Daytime and evening, when people buy.
+      const auto at = day + 8 * 3600 + rng.below(15 * 3600);
+      if (at < salesEnd) return at;
+    }
+  }
+
+  static const char* paymentMethodFor(int status, Rng& rng) {
+    if (status == kOrderAwaitingManualPayment) return rng.below(3) == 0 ? "invoice" : "bank_transfer";
+    const int roll = rng.below(100);
+    return roll < 70 ? "card" : roll < 85 ? "bank_transfer" : roll < 95 ? "cash" : "invoice";
+  }
+
   void createBuyers(int count) {
     for (int i = 0; i < count; ++i) {
       std::string first = kFirstNames[static_cast<std::size_t>(i) % kFirstNames.size()];
-      std::string last = kLastNames[static_cast<std::size_t>(i * 7) % kLastNames.size()];
+      std::string last = kLastNames[static_cast<std::size_t>(i + i / 16) % kLastNames.size()];
       std::string email = "buyer" + std::to_string(i + 1) + "@example.com";
       char phone[32];
       std::snprintf(phone, sizeof phone, "+38160%07d", 1000000 + i * 7919 % 8999999);
