@@ -32,13 +32,13 @@ describe('buildTicketRows', () => {
 
 describe('ticketBreakdown', () => {
   const line = (id: number, type = 'EventCalendar') => ({ id, name: 'T', price: 12.5, type });
-  it.each([
+  it.each<[string, Partial<OrderDetail>, { count: number; price: number } | null]>([
     ['one ticket line', { tickets_count: 3, items: [line(1)] }, { count: 3, price: 12.5 }],
     ['two ticket lines show none', { tickets_count: 3, items: [line(1), line(2)] }, null],
     ['a ticket line beside a fee still shows', { tickets_count: 2, items: [line(1), line(2, 'Fee')] }, { count: 2, price: 12.5 }],
     ['no tickets', { tickets_count: 0, items: [line(1)] }, null],
-  ] as const)('%s', (_case, over, expected) => {
-    expect(ticketBreakdown(order(over as Partial<OrderDetail>))).toEqual(expected);
+  ])('%s', (_case, over, expected) => {
+    expect(ticketBreakdown(order(over))).toEqual(expected);
   });
 });
 

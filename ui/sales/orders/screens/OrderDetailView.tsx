@@ -125,23 +125,22 @@ function OrderBody({ signature, order, refetching }: { signature: string; order:
     changeTo(status);
   };
 
-  const emailItem = (orderItemId: number) =>
-    new Promise<boolean>((resolve) => {
-      setEmailing((s) => new Set(s).add(orderItemId));
-      sendEmail.mutate(
-        { orderItemId },
-        {
-          onSuccess: () => resolve(true),
-          onError: () => resolve(false),
-          onSettled: () =>
-            setEmailing((s) => {
-              const next = new Set(s);
-              next.delete(orderItemId);
-              return next;
-            }),
-        },
-      );
-    });
+  // mutateAsync, not mutate: the callbacks of mutate run only for the latest of calls made at once.
+  const emailItem = async (orderItemId: number): Promise<boolean> => {
+    setEmailing((s) => new Set(s).add(orderItemId));
+    try {
+      await sendEmail.mutateAsync({ orderItemId });
+      return true;
+    } catch {
+      return false;
+    } finally {
+      setEmailing((s) => {
+        const next = new Set(s);
+        next.delete(orderItemId);
+        return next;
+      });
+    }
+  };
   const emailRow = async (orderItemId: number) => {
     setEmailing((s) => new Set(s).add(orderItemId));
     try {
