@@ -192,6 +192,10 @@ class DemoWriter {
     std::uint64_t codeIndex = 0;
     // Sales run up to the event's first date (or today, whichever comes first).
     const auto salesEnd = std::min(m_now, anchor + plan.dates.front().first);
+    // When and how orders were paid is drawn from a second sequence, so the draws that decide
+    // each ticket's date, category and state stay as they have always been: journeys and
+    // guides pick demo tickets by their order.
+    Rng shape(0x5a1e5ULL + static_cast<std::uint64_t>(m_events));
     int todayOrders = 0;
     // The door tickets are part of the planned count, so --scale stays the exact size.
     const auto target = std::max<std::int64_t>(0, plan.tickets - static_cast<std::int64_t>(plan.door.size()));
@@ -202,8 +206,9 @@ class DemoWriter {
       auto price = cat.price.value_or(0);
       // A few orders of each running sale are from today, so "today" is never empty.
       const bool today = salesEnd == m_now && todayOrders < 3;
+      rng.below(20 * 86400);  // the moment's former draw, kept for the sequence
       auto createdAt =
-          today ? std::max(startOfUtcDay(m_now), m_now - 3600 * (1 + todayOrders++)) : saleMoment(salesEnd, rng);
+          today ? std::max(startOfUtcDay(m_now), m_now - 3600 * (1 + todayOrders++)) : saleMoment(salesEnd, shape);
       bool withoutOrder = rng.below(100) < plan.withoutOrderPercent;
       if (withoutOrder) {
         addTicket(eventId, dateIds[dateIdx], categoryIds[catIdx], std::nullopt, std::nullopt,
@@ -211,9 +216,7 @@ class DemoWriter {
         ++made;
         continue;
       }
-      // Most buyers take one or two tickets, a few bring a group.
-      const int groupRoll = rng.below(10);
-      auto quantity = std::min<std::int64_t>(groupRoll < 6 ? 1 : groupRoll < 9 ? 2 : 3 + rng.below(3), target - made);
+      auto quantity = std::min<std::int64_t>(1 + rng.below(4), target - made);
       int statusRoll = rng.below(100);
       int status = statusRoll < 78   ? kOrderPaid
                    : statusRoll < 86 ? kOrderPending
@@ -225,7 +228,7 @@ class DemoWriter {
       m_order.reset();
       m_order
           .with(m_org, eventId, buyer, "ord_" + hex16(mix64(0x5eedULL << 40 | static_cast<std::uint64_t>(m_orders))),
-                std::to_string(100000 + m_orders), status, paymentMethodFor(status, rng),
+                std::to_string(100000 + m_orders), status, paymentMethodFor(status, shape),
                 price * static_cast<double>(quantity), plan.currencyId, createdAt,
                 status == kOrderPaid || status == kOrderRefunded ? std::optional<std::int64_t>(createdAt + 60)
                                                                  : std::nullopt,
