@@ -22,6 +22,10 @@ import { Route as tabsScannerRouteImport } from './app/(tabs)/scanner';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
+import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
+import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
+import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
+import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
 
 const authRouteRoute = authRouteRouteImport.update({
@@ -87,6 +91,27 @@ const pagesEventsUuidIndexRoute = pagesEventsUuidIndexRouteImport.update({
   path: '/events/$uuid/',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidCustomFieldsRoute =
+  pagesEventsUuidCustomFieldsRouteImport.update({
+    id: '/(pages)/events/$uuid/custom-fields',
+    path: '/events/$uuid/custom-fields',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesEventsUuidEditRoute = pagesEventsUuidEditRouteImport.update({
+  id: '/(pages)/events/$uuid/edit',
+  path: '/events/$uuid/edit',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesEventsUuidScheduleRoute = pagesEventsUuidScheduleRouteImport.update({
+  id: '/(pages)/events/$uuid/schedule',
+  path: '/events/$uuid/schedule',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesEventsUuidTicketsRoute = pagesEventsUuidTicketsRouteImport.update({
+  id: '/(pages)/events/$uuid/tickets',
+  path: '/events/$uuid/tickets',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   id: '/(pages)/events/created/$uuid',
   path: '/events/created/$uuid',
@@ -104,6 +129,10 @@ export interface FileRoutesByFullPath {
   '/scanner': typeof tabsScannerRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/events/': typeof tabsEventsIndexRoute;
+  '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
@@ -118,6 +147,10 @@ export interface FileRoutesByTo {
   '/scanner': typeof tabsScannerRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/events': typeof tabsEventsIndexRoute;
+  '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid': typeof pagesEventsUuidIndexRoute;
 }
@@ -135,6 +168,10 @@ export interface FileRoutesById {
   '/(tabs)/': typeof tabsIndexRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
+  '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
@@ -151,6 +188,10 @@ export interface FileRouteTypes {
     | '/scanner'
     | '/events/create'
     | '/events/'
+    | '/events/$uuid/custom-fields'
+    | '/events/$uuid/edit'
+    | '/events/$uuid/schedule'
+    | '/events/$uuid/tickets'
     | '/events/created/$uuid'
     | '/events/$uuid/';
   fileRoutesByTo: FileRoutesByTo;
@@ -165,6 +206,10 @@ export interface FileRouteTypes {
     | '/scanner'
     | '/events/create'
     | '/events'
+    | '/events/$uuid/custom-fields'
+    | '/events/$uuid/edit'
+    | '/events/$uuid/schedule'
+    | '/events/$uuid/tickets'
     | '/events/created/$uuid'
     | '/events/$uuid';
   id:
@@ -181,6 +226,10 @@ export interface FileRouteTypes {
     | '/(tabs)/'
     | '/(pages)/events/create'
     | '/(tabs)/events/'
+    | '/(pages)/events/$uuid/custom-fields'
+    | '/(pages)/events/$uuid/edit'
+    | '/(pages)/events/$uuid/schedule'
+    | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/created/$uuid'
     | '/(pages)/events/$uuid/';
   fileRoutesById: FileRoutesById;
@@ -190,6 +239,10 @@ export interface RootRouteChildren {
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
   pagesProfileRoute: typeof pagesProfileRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
+  pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
+  pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
+  pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
+  pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
   pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
 }
@@ -287,6 +340,34 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidIndexRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/custom-fields': {
+      id: '/(pages)/events/$uuid/custom-fields';
+      path: '/events/$uuid/custom-fields';
+      fullPath: '/events/$uuid/custom-fields';
+      preLoaderRoute: typeof pagesEventsUuidCustomFieldsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/edit': {
+      id: '/(pages)/events/$uuid/edit';
+      path: '/events/$uuid/edit';
+      fullPath: '/events/$uuid/edit';
+      preLoaderRoute: typeof pagesEventsUuidEditRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/schedule': {
+      id: '/(pages)/events/$uuid/schedule';
+      path: '/events/$uuid/schedule';
+      fullPath: '/events/$uuid/schedule';
+      preLoaderRoute: typeof pagesEventsUuidScheduleRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/tickets': {
+      id: '/(pages)/events/$uuid/tickets';
+      path: '/events/$uuid/tickets';
+      fullPath: '/events/$uuid/tickets';
+      preLoaderRoute: typeof pagesEventsUuidTicketsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/created/$uuid': {
       id: '/(pages)/events/created/$uuid';
       path: '/events/created/$uuid';
@@ -338,6 +419,10 @@ const rootRouteChildren: RootRouteChildren = {
   tabsRouteRoute: tabsRouteRouteWithChildren,
   pagesProfileRoute: pagesProfileRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
+  pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
+  pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
+  pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
+  pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
   pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
 };

@@ -1,0 +1,184 @@
+import { useNavigate } from '@tanstack/react-router';
+import { useEffect, useState, type ReactNode } from 'react';
+import { useForm, useWatch, type Path } from 'react-hook-form';
+import { useTranslation } from 'react-i18next';
+import { fieldErrorsOf, refusalText } from '../../core/api';
+import { SectionState, SkeletonRow, Spinner, useConfirmDialog } from '../../core/components';
+import { useBackOr } from '../../core/layout';
+import { toast } from '../../core/toast';
+import { eventGoneReason, type EventGoneReason } from '../edit/editErrors';
+import { formFieldOf, updateBody, valuesFromEvent, type EventEditValues } from '../edit/eventEditRules';
+import { useLeaveGuard } from '../edit/useLeaveGuard';
+import { useArchiveEvent, useDuplicateEvent, useUpdateEvent } from '../events.mutations';
+import { useEventDetail, useEventMetadata } from '../events.queries';
+import { EventEditForm } from './EventEditForm';
+
+const FORM_ID = 'event-edit-form';
+
+/** The event's basic settings in one form, saved as one partial update, and the hub to its sub-editors. */
+export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions: (node: ReactNode) => void }) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const back = useBackOr(`/events/${encodeURIComponent(uuid)}`);
+  const detail = useEventDetail(uuid);
+  const metadata = useEventMetadata();
+  const update = useUpdateEvent(uuid);
+  const archive = useArchiveEvent();
+  const duplicate = useDuplicateEvent();
+  const { confirm, dialog: confirmDialog } = useConfirmDialog();
+  const [gone, setGone] = useState<EventGoneReason | null>(null);
+
+  const form = useForm<EventEditValues>({ mode: 'onTouched' });
+  const { reset, control, formState, setError, handleSubmit } = form;
+  const values = useWatch({ control }) as EventEditValues;
+  const event = detail.data;
+
+  // The form follows the event only when a different event arrives; later refreshes of the same
+  // one must not wipe what is being typed.
+  const [formFor, setFormFor] = useState<string | null>(null);
+  if (event && formFor !== event.uuid) {
+    setFormFor(event.uuid);
+    reset(valuesFromEvent(event));
+  }
+
+  const archivedNow = gone === 'archived' || event?.is_archived === true;
+  const goneNow: EventGoneReason | null = gone ?? (archivedNow ? 'archived' : null);
+  const ready = event !== undefined && metadata.data !== undefined && formFor === event.uuid;
+  const dirty = formState.isDirty;
+  const { dialog: leaveDialog, allowNextLeave } = useLeaveGuard(dirty && goneNow === null);
+
+  const save = async (form: EventEditValues) => {
+    if (!event) return;
+    const body = updateBody(form, event);
+    if (Object.keys(body).length === 0) {
+      toast.show({ type: 'info', text1: t('eventEdit.toast.nothingToSave') });
+      return;
+    }
+    try {
+      const saved = await update.mutateAsync(body);
+      reset(valuesFromEvent({ ...event, ...saved }));
+      toast.show({ type: 'success', text1: t('eventEdit.toast.savedTitle') });
+      allowNextLeave();
+      back();
+    } catch (error) {
+      const reason = eventGoneReason(error);
+      if (reason) {
+        setGone(reason);
+        toast.show({ type: 'error', text1: t('eventEdit.toast.savedFailedTitle'), text2: t(`eventEdit.gone.${reason}`) });
+        return;
+      }
+      // The service's field messages go under their inputs; the typed values stay as they are.
+      for (const [field, messages] of Object.entries(fieldErrorsOf(error) ?? {})) {
+        const name = formFieldOf(field);
+        const message = Array.isArray(messages) ? messages[0] : undefined;
+        if (name && typeof message === 'string') setError(name as Path<EventEditValues>, { type: 'server', message }, { shouldFocus: true });
+      }
+      toast.show({ type: 'error', text1: t('eventEdit.toast.savedFailedTitle'), text2: refusalText(error, t('eventEdit.toast.savedFailedBody')) });
+    }
+  };
+
+  const askDuplicate = () =>
+    confirm({
+      title: t('eventEdit.duplicate.confirmTitle'),
+      message: t('eventEdit.duplicate.confirmBody'),
+      buttons: [
+        { text: t('common.cancel'), style: 'cancel' },
+        {
+          text: t('eventEdit.duplicate.confirmAction'),
+          onPress: () =>
+            void duplicate.mutateAsync(uuid).then(
+              (copy) => {
+                toast.show({ type: 'success', text1: t('eventEdit.duplicate.successTitle') });
+                allowNextLeave();
+                void navigate({ to: '/events/$uuid', params: { uuid: copy.uuid }, replace: true });
+              },
+              (error: unknown) => toast.show({ type: 'error', text1: t('eventEdit.duplicate.failedTitle'), text2: refusalText(error, '') || undefined }),
+            ),
+        },
+      ],
+    });
+
+  const askArchive = () =>
+    confirm({
+      title: t('eventEdit.archive.confirmTitle'),
+      message: t('eventEdit.archive.confirmBody'),
+      buttons: [
+        { text: t('common.cancel'), style: 'cancel' },
+        {
+          text: t('eventEdit.archive.confirmAction'),
+          style: 'destructive',
+          onPress: () =>
+            void archive.mutateAsync(uuid).then(
+              () => {
+                toast.show({ type: 'success', text1: t('eventEdit.archive.successTitle') });
+                allowNextLeave();
+                void navigate({ to: '/events', replace: true });
+              },
+              (error: unknown) => toast.show({ type: 'error', text1: t('eventEdit.archive.failedTitle'), text2: refusalText(error, '') || undefined }),
+            ),
+        },
+      ],
+    });
+
+  const canSave = ready && dirty && !update.isPending && goneNow === null;
+  useEffect(() => {
+    setActions(
+      <button
+        type="submit"
+        form={FORM_ID}
+        disabled={!canSave}
+        aria-busy={update.isPending || undefined}
+        className={`flex h-10 min-w-[84px] items-center justify-center rounded-full px-5 text-sm font-semibold focus-visible:outline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-primary ${
+          canSave ? 'bg-primary text-white' : 'bg-surface-secondary text-ink-tertiary'
+        }`}
+      >
+        {update.isPending ? <Spinner tone="light" /> : t('eventEdit.save')}
+      </button>,
+    );
+  }, [canSave, update.isPending, setActions, t]);
+  useEffect(() => () => setActions(null), [setActions]);
+
+  const retry = () => {
+    void detail.refetch();
+    void metadata.refetch();
+  };
+  const detailGone = !event && detail.isError && eventGoneReason(detail.error) === 'deleted';
+
+  let body;
+  if (detailGone) {
+    body = <SectionState icon="alert-triangle" title={t('eventEdit.gone.title')} description={t('eventEdit.gone.deleted')} actionLabel={t('eventEdit.gone.toList')} onActionPress={() => void navigate({ to: '/events' })} />;
+  } else if ((!event && detail.isError) || metadata.isError) {
+    body = <SectionState icon="alert-triangle" title={t('common.error')} description={t('eventEdit.error.description')} actionLabel={t('common.retry')} onActionPress={retry} />;
+  } else if (!ready || !event) {
+    body = (
+      <div role="status" aria-label={t('common.loading')} aria-busy="true">
+        {[56, 56, 120, 56, 56].map((height, i) => (
+          <SkeletonRow key={i} height={height} />
+        ))}
+      </div>
+    );
+  } else {
+    body = (
+      <EventEditForm
+        uuid={uuid}
+        event={event}
+        metadata={metadata.data!}
+        control={control}
+        values={values}
+        setValue={form.setValue}
+        gone={goneNow}
+        onDuplicate={askDuplicate}
+        onArchive={askArchive}
+      />
+    );
+  }
+
+  return (
+    <form id={FORM_ID} noValidate onSubmit={(e) => void handleSubmit(save)(e)} className="mx-auto flex w-full max-w-[760px] flex-col gap-4 px-6 pb-10 pt-6">
+      <p className="text-sm text-ink-secondary">{t('eventEdit.subtitle')}</p>
+      {body}
+      {confirmDialog}
+      {leaveDialog}
+    </form>
+  );
+}
