@@ -20,8 +20,10 @@ class CustomFieldsTest : public ServiceTest {
     return r.body["data"]["id"].get<std::int64_t>();
   }
   std::vector<std::string> labels() {
+    auto r = call("GET", base, "", demoToken());
+    EXPECT_EQ(r.status, 200) << r.raw;
     std::vector<std::string> out;
-    for (const auto& f : call("GET", base, "", demoToken()).body["data"]) out.push_back(f["label"]);
+    for (const auto& f : r.body["data"]) out.push_back(f["label"].get<std::string>());
     return out;
   }
 };
@@ -30,8 +32,8 @@ TEST_F(CustomFieldsTest, CreationChecksEachField) {
   runCases({
       {"empty list at first", "GET", base, "", true, 200, "/data", json::array()},
       {"label required", "POST", base, R"({"label":"  ","type":"short_text"})", true, 422, "/errors/label", nullptr},
-      {"label too long", "POST", base, json{{"label", std::string(101, 'a')}, {"type", "short_text"}}.dump(), true,
-       422, "/errors/label", nullptr},
+      {"label too long", "POST", base, json{{"label", std::string(101, 'a')}, {"type", "short_text"}}.dump(), true, 422,
+       "/errors/label", nullptr},
       {"unknown type", "POST", base, R"({"label":"Size","type":"date"})", true, 422, "/errors/type", nullptr},
       {"choice without options", "POST", base, R"({"label":"Size","type":"single_choice"})", true, 422,
        "/errors/options", nullptr},
@@ -47,8 +49,8 @@ TEST_F(CustomFieldsTest, CreationChecksEachField) {
        "/data/options", json{"S", "M"}},
       {"label trimmed", "GET", base, "", true, 200, "/data/0/label", "Size"},
       {"text question drops its options", "POST", base,
-       R"({"label":"Badge","type":"short_text","options":["left over"],"is_active":false})", true, 201,
-       "/data/options", nullptr},
+       R"({"label":"Badge","type":"short_text","options":["left over"],"is_active":false})", true, 201, "/data/options",
+       nullptr},
       {"inactive kept", "GET", base, "", true, 200, "/data/1/is_active", false},
   });
 }
@@ -88,10 +90,10 @@ TEST_F(CustomFieldsTest, ReorderIsWholeOrNothing) {
   auto b = add(R"({"label":"B","type":"short_text"})");
   auto c = add(R"({"label":"C","type":"short_text"})");
   auto other = call("POST", "/events", R"({"name":"Other"})", demoToken()).body["data"]["uuid"].get<std::string>();
-  auto foreign = call("POST", "/events/" + other + "/custom-fields", R"({"label":"X","type":"short_text"})",
-                      demoToken())
-                     .body["data"]["id"]
-                     .get<std::int64_t>();
+  auto foreign =
+      call("POST", "/events/" + other + "/custom-fields", R"({"label":"X","type":"short_text"})", demoToken())
+          .body["data"]["id"]
+          .get<std::int64_t>();
   auto order = [](std::vector<std::int64_t> ids) { return json{{"order", ids}}.dump(); };
   runCases({
       {"another event's id", "POST", base + "/reorder", order({c, foreign, a}), true, 422, "/errors/order", nullptr},

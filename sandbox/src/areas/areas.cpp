@@ -9,7 +9,7 @@ extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEve
 
 const std::vector<const Area*>& allAreas() {
   static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea, &kTranslationsArea, &kMobileArea,
-                                                 &kEventsArea, &kScheduleArea, &kCheckinArea, &kCustomFieldsArea};
+                                                 &kEventsArea, &kScheduleArea, &kCheckinArea,      &kCustomFieldsArea};
   return areas;
 }
 

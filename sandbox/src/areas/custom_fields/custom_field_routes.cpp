@@ -22,8 +22,7 @@ template <class Work>
 Reply writeFields(Call& call, Work work) {
   const auto& body = call.body();
   return OrganizerScope::write(call, [&](OrganizerScope& s) {
-    CustomFieldStore store(s.db(),
-                           EventStore(s.db(), s.organizerId(), s.now()).requireEditableId(call.param("uuid")));
+    CustomFieldStore store(s.db(), EventStore(s.db(), s.organizerId(), s.now()).requireEditableId(call.param("uuid")));
     return work(store, body);
   });
 }

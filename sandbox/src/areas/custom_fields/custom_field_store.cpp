@@ -15,8 +15,9 @@ json fieldJson(const Stmt& s) {
     auto parsed = json::parse(s.text(4), nullptr, false);
     if (parsed.is_array()) options = parsed;
   }
-  return {{"id", s.integer(0)},        {"label", s.text(1)},  {"type", s.text(2)},
-          {"required", s.integer(3) != 0}, {"options", options}, {"is_active", s.integer(5) != 0}};
+  return {{"id", s.integer(0)}, {"label", s.text(1)},
+          {"type", s.text(2)},  {"required", s.integer(3) != 0},
+          {"options", options}, {"is_active", s.integer(5) != 0}};
 }
 
 std::optional<std::string> optionsText(const CustomFieldInput& in) {
@@ -57,8 +58,8 @@ void CustomFieldStore::checkRequiredLimit(const CustomFieldInput& in, std::optio
   Stmt s(m_db, "SELECT count(*) FROM custom_fields WHERE event_id = ? AND required = 1 AND id IS NOT ?");
   s.with(m_event, exceptId).step();
   if (s.integer(0) >= kMaxRequiredCustomFields)
-    throw ApiError::invalidField("required", "No more than " + std::to_string(kMaxRequiredCustomFields) +
-                                                 " required questions per event.");
+    throw ApiError::invalidField(
+        "required", "No more than " + std::to_string(kMaxRequiredCustomFields) + " required questions per event.");
 }
 
 std::int64_t CustomFieldStore::add(const CustomFieldInput& in) {
@@ -95,8 +96,8 @@ void CustomFieldStore::reorder(const std::vector<std::int64_t>& order) {
   while (ids.step()) own.insert(ids.integer(0));
   for (auto id : order)
     if (!own.contains(id))
-      throw ApiError::invalidField("order", "The order names question " + std::to_string(id) +
-                                                ", which is not a question of this event.");
+      throw ApiError::invalidField(
+          "order", "The order names question " + std::to_string(id) + ", which is not a question of this event.");
   if (order.size() != own.size())
     throw ApiError::invalidField("order", "The order must name every question of the event once.");
   // The caller's write scope holds one transaction: either every position changes or none.

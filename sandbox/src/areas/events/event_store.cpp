@@ -122,7 +122,8 @@ std::int64_t EventStore::requireEditableId(const std::string& uuid) {
   auto id = requireId(uuid);
   Stmt s(m_db, "SELECT archived_at IS NOT NULL FROM events WHERE id = ?");
   s.with(id).step();
-  if (s.integer(0) != 0) throw ApiError(409, "event_archived", "This event has been archived and can no longer be changed.");
+  if (s.integer(0) != 0)
+    throw ApiError(409, "event_archived", "This event has been archived and can no longer be changed.");
   return id;
 }
 
