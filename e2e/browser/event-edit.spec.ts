@@ -52,7 +52,7 @@ test.describe('editing an event in Chromium', () => {
     await expect(title).toHaveValue(`Edited ${RUN}`);
 
     await save.click();
-    await expect(page.getByText('Changes saved')).toBeVisible();
+    await expect(page.getByText('Changes saved').first()).toBeVisible();
     await expect(page).toHaveURL(new RegExp(`/events/${uuid}$`));
     await expect(page.getByRole('heading', { name: `Edited ${RUN}` })).toBeVisible();
 
@@ -77,7 +77,7 @@ test.describe('editing an event in Chromium', () => {
     await expect(editor.getByText('Europe/Belgrade')).toBeVisible();
     await page.screenshot({ path: shot('slot-editor-1280') });
     await editor.getByRole('button', { name: 'Save' }).click();
-    await expect(page.getByText('Slot updated')).toBeVisible();
+    await expect(page.getByText('Slot updated').first()).toBeVisible();
     const slots = await callApi<{ date_start: string; date_end: string }[]>(session, 'GET', `/events/${uuid}/schedule`);
     expect(slots.map((s) => s.date_start)).toEqual(['2027-03-20T19:00:00Z']);
     await expect(page.getByRole('listitem').filter({ hasText: 'Mar 20, 2027' })).toContainText('8:00 PM – 9:00 PM');

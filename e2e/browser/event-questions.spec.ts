@@ -32,7 +32,7 @@ test.describe('checkout questions in Chromium', () => {
     await sheet.getByLabel('Answer options').fill('S; M\nL;;');
     await sheet.getByRole('switch', { name: 'Required' }).click();
     await sheet.getByRole('button', { name: 'Save' }).click();
-    await expect(page.getByText('Question added')).toBeVisible();
+    await expect(page.getByText('Question added').first()).toBeVisible();
 
     const add = async (label: string, type: string) => {
       await page.getByRole('button', { name: 'Add', exact: true }).click();
@@ -65,11 +65,11 @@ test.describe('checkout questions in Chromium', () => {
     await page.screenshot({ path: shot('list-1280') });
 
     // Editing keeps the question's place; deleting removes it.
-    await rows.filter({ hasText: 'Name on the badge' }).getByRole('button', { name: 'Name on the badge' }).click();
+    await rows.filter({ hasText: 'Name on the badge' }).getByRole('button', { name: /^Name on the badge/ }).click();
     sheet = page.getByRole('dialog', { name: 'Question' });
     await sheet.getByRole('switch', { name: 'Show to buyers' }).click();
     await sheet.getByRole('button', { name: 'Save' }).click();
-    await expect(page.getByText('Question updated')).toBeVisible();
+    await expect(page.getByText('Question updated').first()).toBeVisible();
     await expect(rows.last()).toContainText('Disabled');
     await rows.filter({ hasText: 'Anything else?' }).getByRole('button', { name: /^Delete/ }).click();
     await page.getByRole('alertdialog', { name: 'Delete question?' }).getByRole('button', { name: 'Delete' }).click();

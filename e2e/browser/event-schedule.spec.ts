@@ -34,7 +34,7 @@ test.describe('schedule and ticket categories in Chromium', () => {
       await picker.getByRole('button', { name: 'Done' }).click();
       await editor.getByLabel('Capacity').fill('30');
       await editor.getByRole('button', { name: 'Save' }).click();
-      await expect(page.getByText('Slot added')).toBeVisible();
+      await expect(page.getByText('Slot added').first()).toBeVisible();
       await expect(editor).toHaveCount(0);
     };
     await addSlot(() => page.getByRole('button', { name: 'Add first slot' }).click(), 'Evening', '20');
@@ -53,14 +53,14 @@ test.describe('schedule and ticket categories in Chromium', () => {
     await picker.getByRole('listbox', { name: 'Day' }).getByRole('option', { name: '10', exact: true }).click();
     await picker.getByRole('button', { name: 'Done' }).click();
     await editor.getByRole('button', { name: 'Save' }).click();
-    await expect(page.getByText('Slot updated')).toBeVisible();
+    await expect(page.getByText('Slot updated').first()).toBeVisible();
     await expect(cards.nth(0)).toContainText('Matinee');
     await expect(cards.nth(1)).toContainText('Evening');
     await page.screenshot({ path: shot('slots-1280') });
 
     await cards.nth(1).getByRole('button', { name: /^Delete/ }).click();
     await page.getByRole('alertdialog', { name: 'Delete slot?' }).getByRole('button', { name: 'Delete' }).click();
-    await expect(page.getByText('Slot deleted')).toBeVisible();
+    await expect(page.getByText('Slot deleted').first()).toBeVisible();
     await expect(cards).toHaveCount(1);
     expect((await callApi<unknown[]>(session, 'GET', `/events/${uuid}/schedule`)).length).toBe(1);
 
@@ -78,7 +78,7 @@ test.describe('schedule and ticket categories in Chromium', () => {
       await sheet.getByLabel('Stock').fill(stock);
       if (color) await sheet.getByRole('button', { name: color }).click();
       await sheet.getByRole('button', { name: 'Save' }).click();
-      await expect(page.getByText('Category added')).toBeVisible();
+      await expect(page.getByText('Category added').first()).toBeVisible();
       await expect(sheet).toHaveCount(0);
     };
     await addCategory('VIP', '9,5', '10', '#534AB7');
@@ -94,7 +94,7 @@ test.describe('schedule and ticket categories in Chromium', () => {
 
     await rows.filter({ hasText: 'VIP' }).getByRole('button', { name: /^Delete/ }).click();
     await page.getByRole('alertdialog', { name: 'Delete category?' }).getByRole('button', { name: 'Delete' }).click();
-    await expect(page.getByText('Category deleted')).toBeVisible();
+    await expect(page.getByText('Category deleted').first()).toBeVisible();
     await expect(rows.filter({ hasText: 'VIP' })).toHaveCount(0);
     await expect(rows.filter({ hasText: 'Balcony' })).toHaveCount(1);
   });

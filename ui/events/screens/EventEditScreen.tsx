@@ -2,7 +2,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useState, type ReactNode } from 'react';
 import { useForm, useWatch, type Path } from 'react-hook-form';
 import { useTranslation } from 'react-i18next';
-import { fieldErrorsOf, refusalText } from '../../core/api';
+import { errorText, fieldErrorsOf, refusalText } from '../../core/api';
 import { SectionState, SkeletonRow, Spinner, useConfirmDialog } from '../../core/components';
 import { useBackOr } from '../../core/layout';
 import { toast } from '../../core/toast';
@@ -10,6 +10,7 @@ import { eventGoneReason, type EventGoneReason } from '../edit/editErrors';
 import { formFieldOf, updateBody, valuesFromEvent, type EventEditValues } from '../edit/eventEditRules';
 import { useLeaveGuard } from '../edit/useLeaveGuard';
 import { useArchiveEvent, useDuplicateEvent, useUpdateEvent } from '../events.mutations';
+import type { Event, EventMetadata } from '../events.records';
 import { useEventDetail, useEventMetadata } from '../events.queries';
 import { EventEditForm } from './EventEditForm';
 
@@ -19,36 +20,87 @@ const FORM_ID = 'event-edit-form';
 export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions: (node: ReactNode) => void }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const back = useBackOr(`/events/${encodeURIComponent(uuid)}`);
   const detail = useEventDetail(uuid);
   const metadata = useEventMetadata();
+  const event = detail.data;
+
+  const retry = () => {
+    void detail.refetch();
+    void metadata.refetch();
+  };
+  const detailGone = !event && detail.isError && eventGoneReason(detail.error) === 'deleted';
+
+  let body;
+  if (detailGone) {
+    body = (
+      <SectionState
+        icon="alert-triangle"
+        title={t('eventEdit.gone.title')}
+        description={t('eventEdit.gone.deleted')}
+        actionLabel={t('eventEdit.gone.toList')}
+        onActionPress={() => void navigate({ to: '/events' })}
+      />
+    );
+  } else if ((!event && detail.isError) || metadata.isError) {
+    body = (
+      <SectionState
+        icon="alert-triangle"
+        title={t('common.error')}
+        description={t('eventEdit.error.description')}
+        actionLabel={t('common.retry')}
+        onActionPress={retry}
+      />
+    );
+  } else if (!event || !metadata.data) {
+    body = (
+      <div role="status" aria-label={t('common.loading')} aria-busy="true">
+        {[56, 56, 120, 56, 56].map((height, i) => (
+          <SkeletonRow key={i} height={height} />
+        ))}
+      </div>
+    );
+  } else {
+    // A new instance per event: the form starts from the event it was opened for, and later
+    // refreshes of that event leave what is being typed alone.
+    return <LoadedEventEdit key={event.uuid} uuid={uuid} event={event} metadata={metadata.data} setActions={setActions} />;
+  }
+  return (
+    <div className="mx-auto flex w-full max-w-[760px] flex-col gap-4 px-6 pb-10 pt-6">
+      <p className="text-sm text-ink-secondary">{t('eventEdit.subtitle')}</p>
+      {body}
+    </div>
+  );
+}
+
+interface LoadedProps {
+  uuid: string;
+  event: Event;
+  metadata: EventMetadata;
+  setActions: (node: ReactNode) => void;
+}
+
+function LoadedEventEdit({ uuid, event, metadata, setActions }: LoadedProps) {
+  const { t } = useTranslation();
+  const navigate = useNavigate();
+  const back = useBackOr(`/events/${encodeURIComponent(uuid)}`);
   const update = useUpdateEvent(uuid);
   const archive = useArchiveEvent();
   const duplicate = useDuplicateEvent();
   const { confirm, dialog: confirmDialog } = useConfirmDialog();
   const [gone, setGone] = useState<EventGoneReason | null>(null);
-
-  const form = useForm<EventEditValues>({ mode: 'onTouched' });
+  const [initial] = useState(() => valuesFromEvent(event));
+  const form = useForm<EventEditValues>({
+    mode: 'onTouched',
+    defaultValues: initial,
+  });
   const { reset, control, formState, setError, handleSubmit } = form;
   const values = useWatch({ control }) as EventEditValues;
-  const event = detail.data;
 
-  // The form follows the event only when a different event arrives; later refreshes of the same
-  // one must not wipe what is being typed.
-  const [formFor, setFormFor] = useState<string | null>(null);
-  if (event && formFor !== event.uuid) {
-    setFormFor(event.uuid);
-    reset(valuesFromEvent(event));
-  }
-
-  const archivedNow = gone === 'archived' || event?.is_archived === true;
-  const goneNow: EventGoneReason | null = gone ?? (archivedNow ? 'archived' : null);
-  const ready = event !== undefined && metadata.data !== undefined && formFor === event.uuid;
+  const goneNow: EventGoneReason | null = gone ?? (event.is_archived === true ? 'archived' : null);
   const dirty = formState.isDirty;
   const { dialog: leaveDialog, allowNextLeave } = useLeaveGuard(dirty && goneNow === null);
 
   const save = async (form: EventEditValues) => {
-    if (!event) return;
     const body = updateBody(form, event);
     if (Object.keys(body).length === 0) {
       toast.show({ type: 'info', text1: t('eventEdit.toast.nothingToSave') });
@@ -64,16 +116,24 @@ export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions
       const reason = eventGoneReason(error);
       if (reason) {
         setGone(reason);
-        toast.show({ type: 'error', text1: t('eventEdit.toast.savedFailedTitle'), text2: t(`eventEdit.gone.${reason}`) });
+        toast.show({
+          type: 'error',
+          text1: t('eventEdit.toast.savedFailedTitle'),
+          text2: t(`eventEdit.gone.${reason}`),
+        });
         return;
       }
       // The service's field messages go under their inputs; the typed values stay as they are.
       for (const [field, messages] of Object.entries(fieldErrorsOf(error) ?? {})) {
         const name = formFieldOf(field);
         const message = Array.isArray(messages) ? messages[0] : undefined;
-        if (name && typeof message === 'string') setError(name as Path<EventEditValues>, { type: 'server', message }, { shouldFocus: true });
+        if (name && typeof message === 'string') setError(name as Path<EventEditValues>, { type: 'server', message }, { shouldFocus: false });
       }
-      toast.show({ type: 'error', text1: t('eventEdit.toast.savedFailedTitle'), text2: refusalText(error, t('eventEdit.toast.savedFailedBody')) });
+      toast.show({
+        type: 'error',
+        text1: t('eventEdit.toast.savedFailedTitle'),
+        text2: errorText(error, t('eventEdit.toast.savedFailedBody')),
+      });
     }
   };
 
@@ -88,11 +148,23 @@ export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions
           onPress: () =>
             void duplicate.mutateAsync(uuid).then(
               (copy) => {
-                toast.show({ type: 'success', text1: t('eventEdit.duplicate.successTitle') });
+                toast.show({
+                  type: 'success',
+                  text1: t('eventEdit.duplicate.successTitle'),
+                });
                 allowNextLeave();
-                void navigate({ to: '/events/$uuid', params: { uuid: copy.uuid }, replace: true });
+                void navigate({
+                  to: '/events/$uuid',
+                  params: { uuid: copy.uuid },
+                  replace: true,
+                });
               },
-              (error: unknown) => toast.show({ type: 'error', text1: t('eventEdit.duplicate.failedTitle'), text2: refusalText(error, '') || undefined }),
+              (error: unknown) =>
+                toast.show({
+                  type: 'error',
+                  text1: t('eventEdit.duplicate.failedTitle'),
+                  text2: refusalText(error, '') || undefined,
+                }),
             ),
         },
       ],
@@ -110,17 +182,25 @@ export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions
           onPress: () =>
             void archive.mutateAsync(uuid).then(
               () => {
-                toast.show({ type: 'success', text1: t('eventEdit.archive.successTitle') });
+                toast.show({
+                  type: 'success',
+                  text1: t('eventEdit.archive.successTitle'),
+                });
                 allowNextLeave();
                 void navigate({ to: '/events', replace: true });
               },
-              (error: unknown) => toast.show({ type: 'error', text1: t('eventEdit.archive.failedTitle'), text2: refusalText(error, '') || undefined }),
+              (error: unknown) =>
+                toast.show({
+                  type: 'error',
+                  text1: t('eventEdit.archive.failedTitle'),
+                  text2: refusalText(error, '') || undefined,
+                }),
             ),
         },
       ],
     });
 
-  const canSave = ready && dirty && !update.isPending && goneNow === null;
+  const canSave = dirty && !update.isPending && goneNow === null;
   useEffect(() => {
     setActions(
       <button
@@ -138,31 +218,13 @@ export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions
   }, [canSave, update.isPending, setActions, t]);
   useEffect(() => () => setActions(null), [setActions]);
 
-  const retry = () => {
-    void detail.refetch();
-    void metadata.refetch();
-  };
-  const detailGone = !event && detail.isError && eventGoneReason(detail.error) === 'deleted';
-
-  let body;
-  if (detailGone) {
-    body = <SectionState icon="alert-triangle" title={t('eventEdit.gone.title')} description={t('eventEdit.gone.deleted')} actionLabel={t('eventEdit.gone.toList')} onActionPress={() => void navigate({ to: '/events' })} />;
-  } else if ((!event && detail.isError) || metadata.isError) {
-    body = <SectionState icon="alert-triangle" title={t('common.error')} description={t('eventEdit.error.description')} actionLabel={t('common.retry')} onActionPress={retry} />;
-  } else if (!ready || !event) {
-    body = (
-      <div role="status" aria-label={t('common.loading')} aria-busy="true">
-        {[56, 56, 120, 56, 56].map((height, i) => (
-          <SkeletonRow key={i} height={height} />
-        ))}
-      </div>
-    );
-  } else {
-    body = (
+  return (
+    <form id={FORM_ID} noValidate onSubmit={(e) => void handleSubmit(save)(e)} className="mx-auto flex w-full max-w-[760px] flex-col gap-4 px-6 pb-10 pt-6">
+      <p className="text-sm text-ink-secondary">{t('eventEdit.subtitle')}</p>
       <EventEditForm
         uuid={uuid}
         event={event}
-        metadata={metadata.data!}
+        metadata={metadata}
         control={control}
         values={values}
         setValue={form.setValue}
@@ -170,13 +232,6 @@ export function EventEditScreen({ uuid, setActions }: { uuid: string; setActions
         onDuplicate={askDuplicate}
         onArchive={askArchive}
       />
-    );
-  }
-
-  return (
-    <form id={FORM_ID} noValidate onSubmit={(e) => void handleSubmit(save)(e)} className="mx-auto flex w-full max-w-[760px] flex-col gap-4 px-6 pb-10 pt-6">
-      <p className="text-sm text-ink-secondary">{t('eventEdit.subtitle')}</p>
-      {body}
       {confirmDialog}
       {leaveDialog}
     </form>
