@@ -83,7 +83,7 @@ export function TicketCategoriesScreen({ uuid }: { uuid: string }) {
               <span className="flex min-w-0 flex-col">
                 <span className="truncate font-medium text-ink">
                   {name}
-                  {c.is_system ? ` · ${t('tickets.row.system')}` : ''}
+                  {c.is_system && name !== t('tickets.row.system') ? ` · ${t('tickets.row.system')}` : ''}
                 </span>
                 <span className="text-sm text-ink-secondary">{`${price} · ${stock}`}</span>
               </span>

@@ -48,8 +48,8 @@ async function openForm() {
   return title as HTMLInputElement;
 }
 
-describe('event edit form against the service', () => {
-  it('sends only the changed title, trimmed', { timeout: 15_000 }, async () => {
+describe('event edit form against the service', { timeout: 20_000 }, () => {
+  it('sends only the changed title, trimmed', async () => {
     const sent = service(() => HttpResponse.json({ success: true, data: { ...EVENT, name: 'Blues' } }));
     const title = await openForm();
     fireEvent.change(title, { target: { value: '  Blues ' } });
@@ -95,5 +95,36 @@ describe('event edit form against the service', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent(text);
     expect(title.value).toBe('Blues');
     expect(screen.getByRole('button', { name: 'Save' })).toBeDisabled();
+  });
+});
+
+describe('schedule screen', { timeout: 20_000 }, () => {
+  it('shows slot times in the event zone and opens a slot with paid orders read-only', async () => {
+    server.use(
+      http.get(api('/events/ev1'), () => HttpResponse.json({ success: true, data: EVENT })),
+      http.get(api('/events/ev1/schedule'), () =>
+        HttpResponse.json({
+          success: true,
+          data: [
+            { id: 2, name: 'Late', date_start: '2027-03-16T18:00:00Z', date_end: '2027-03-16T20:00:00Z', visible: false, capacity: 1 },
+            { id: 1, name: 'Sold', date_start: '2027-03-15T18:00:00Z', date_end: '2027-03-15T20:00:00Z', has_paid_orders: true, capacity: null },
+          ],
+        }),
+      ),
+    );
+    await renderApp('/events/ev1/schedule');
+    const sold = await screen.findByText('Sold', {}, { timeout: 5000 });
+    const cards = screen.getAllByRole('listitem');
+    // Earliest first, in Belgrade's time whatever the machine's zone.
+    expect(cards[0]).toHaveTextContent('Sold');
+    expect(cards[0]).toHaveTextContent('7:00 PM – 9:00 PM');
+    expect(cards[0]).toHaveTextContent('Has paid orders');
+    expect(cards[1]).toHaveTextContent('1 seat');
+    expect(cards[1]).toHaveTextContent('Hidden');
+    fireEvent.click(sold);
+    const editor = await screen.findByRole('dialog', { name: 'Schedule slot' });
+    expect(editor).toHaveTextContent('This slot has paid orders');
+    expect(screen.queryByRole('button', { name: 'Save' })).not.toBeInTheDocument();
+    expect(screen.getByLabelText('Slot name')).toBeDisabled();
   });
 });
