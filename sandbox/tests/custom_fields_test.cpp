@@ -133,4 +133,13 @@ TEST_F(CustomFieldsTest, AnotherOrganizerSeesNothing) {
   EXPECT_EQ(call("POST", base, R"({"label":"B","type":"short_text"})", other).status, 404);
 }
 
+TEST_F(CustomFieldsTest, TheDemoMeetupAsksTwoQuestions) {
+  auto events = call("GET", "/events?search=Tech%20Meetup", "", demoToken()).body["data"];
+  ASSERT_EQ(events.size(), 1u);
+  auto fields = call("GET", "/events/" + events[0]["uuid"].get<std::string>() + "/custom-fields", "", demoToken());
+  ASSERT_EQ(fields.status, 200) << fields.raw;
+  EXPECT_EQ(fields.body["data"][0]["options"], (json{"S", "M", "L", "XL"}));
+  EXPECT_EQ(fields.body["data"][1]["label"], "Name on the badge");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // An event's checkout questions under /events/{uuid}/custom-fields: list, create, partial
 // change, delete and reorder.
 #include "areas/area.h"
+#include "areas/custom_fields/custom_field_demo.h"
 #include "areas/custom_fields/custom_field_input.h"
 #include "areas/custom_fields/custom_field_store.h"
 #include "areas/events/event_store.h"
@@ -61,4 +62,4 @@ void registerCustomFieldRoutes(Router& router) {
 
 }  // namespace
 
-extern const Area kCustomFieldsArea{"custom-fields", registerCustomFieldRoutes, nullptr};
+extern const Area kCustomFieldsArea{"custom-fields", registerCustomFieldRoutes, seedCustomFieldsDemo};
