@@ -26,6 +26,10 @@ import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
+import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
+import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
+import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
+import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
 
 const authRouteRoute = authRouteRouteImport.update({
@@ -111,6 +115,27 @@ const pagesEventsUuidIndexRoute = pagesEventsUuidIndexRouteImport.update({
   path: '/events/$uuid/',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidCustomFieldsRoute =
+  pagesEventsUuidCustomFieldsRouteImport.update({
+    id: '/(pages)/events/$uuid/custom-fields',
+    path: '/events/$uuid/custom-fields',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesEventsUuidEditRoute = pagesEventsUuidEditRouteImport.update({
+  id: '/(pages)/events/$uuid/edit',
+  path: '/events/$uuid/edit',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesEventsUuidScheduleRoute = pagesEventsUuidScheduleRouteImport.update({
+  id: '/(pages)/events/$uuid/schedule',
+  path: '/events/$uuid/schedule',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesEventsUuidTicketsRoute = pagesEventsUuidTicketsRouteImport.update({
+  id: '/(pages)/events/$uuid/tickets',
+  path: '/events/$uuid/tickets',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   id: '/(pages)/events/created/$uuid',
   path: '/events/created/$uuid',
@@ -132,6 +157,10 @@ export interface FileRoutesByFullPath {
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
+  '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
@@ -150,6 +179,10 @@ export interface FileRoutesByTo {
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
+  '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/events/$uuid': typeof pagesEventsUuidIndexRoute;
 }
@@ -171,6 +204,10 @@ export interface FileRoutesById {
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
+  '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
+  '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
 }
@@ -191,6 +228,10 @@ export interface FileRouteTypes {
     | '/buyers/'
     | '/orders/'
     | '/events/'
+    | '/events/$uuid/custom-fields'
+    | '/events/$uuid/edit'
+    | '/events/$uuid/schedule'
+    | '/events/$uuid/tickets'
     | '/events/created/$uuid'
     | '/events/$uuid/';
   fileRoutesByTo: FileRoutesByTo;
@@ -209,6 +250,10 @@ export interface FileRouteTypes {
     | '/buyers'
     | '/orders'
     | '/events'
+    | '/events/$uuid/custom-fields'
+    | '/events/$uuid/edit'
+    | '/events/$uuid/schedule'
+    | '/events/$uuid/tickets'
     | '/events/created/$uuid'
     | '/events/$uuid';
   id:
@@ -229,6 +274,10 @@ export interface FileRouteTypes {
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
     | '/(tabs)/events/'
+    | '/(pages)/events/$uuid/custom-fields'
+    | '/(pages)/events/$uuid/edit'
+    | '/(pages)/events/$uuid/schedule'
+    | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/created/$uuid'
     | '/(pages)/events/$uuid/';
   fileRoutesById: FileRoutesById;
@@ -242,6 +291,10 @@ export interface RootRouteChildren {
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
+  pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
+  pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
+  pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
+  pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
   pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
 }
@@ -367,6 +420,34 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidIndexRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/custom-fields': {
+      id: '/(pages)/events/$uuid/custom-fields';
+      path: '/events/$uuid/custom-fields';
+      fullPath: '/events/$uuid/custom-fields';
+      preLoaderRoute: typeof pagesEventsUuidCustomFieldsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/edit': {
+      id: '/(pages)/events/$uuid/edit';
+      path: '/events/$uuid/edit';
+      fullPath: '/events/$uuid/edit';
+      preLoaderRoute: typeof pagesEventsUuidEditRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/schedule': {
+      id: '/(pages)/events/$uuid/schedule';
+      path: '/events/$uuid/schedule';
+      fullPath: '/events/$uuid/schedule';
+      preLoaderRoute: typeof pagesEventsUuidScheduleRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/tickets': {
+      id: '/(pages)/events/$uuid/tickets';
+      path: '/events/$uuid/tickets';
+      fullPath: '/events/$uuid/tickets';
+      preLoaderRoute: typeof pagesEventsUuidTicketsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/created/$uuid': {
       id: '/(pages)/events/created/$uuid';
       path: '/events/created/$uuid';
@@ -422,6 +503,10 @@ const rootRouteChildren: RootRouteChildren = {
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
+  pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
+  pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
+  pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
+  pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
   pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
 };

@@ -39,12 +39,12 @@ test('reloading a client-side route serves the page', async () => {
   const host = await launchHost(user);
   try {
     const { page } = host;
-    await page.goto('zentia-app://app/events/42/edit');
+    await page.goto('zentia-app://app/events/42/no-such-page');
     await expect(page).toHaveTitle('Zentia');
     await expect(page.locator('#root')).not.toBeEmpty();
     await page.reload();
     await expect(page).toHaveTitle('Zentia');
-    expect(await page.evaluate(() => location.pathname)).toBe('/events/42/edit');
+    expect(await page.evaluate(() => location.pathname)).toBe('/events/42/no-such-page');
   } finally {
     await host.quit();
   }

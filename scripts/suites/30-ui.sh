@@ -22,6 +22,11 @@ if node tooling/generate-routes.mjs && npx --no-install tsc --noEmit -p tsconfig
 log "ui: translation keys"
 if node tooling/check-i18n-keys.mjs; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
+# Schedule times follow the event's zone, not the machine's: their rules run once more with
+# the machine in another zone, so a rule leaning on the local calendar fails here.
+log "ui: time-zone rules under TZ=America/Los_Angeles"
+if TZ=America/Los_Angeles npx --no-install vitest run events/edit/zonedTime.test.ts; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+
 log "ui: vitest"
 report="$(mktemp)"
 npx --no-install vitest run --reporter=default --reporter=json --outputFile.json="$report"

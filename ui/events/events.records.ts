@@ -65,6 +65,7 @@ export const eventSchema = z.looseObject({
   has_future_dates: opt(z.boolean()),
   organizer_publish_status: opt(z.boolean()),
   is_published: opt(z.boolean()),
+  is_archived: opt(z.boolean()),
   event_url: opt(z.string()),
   place: opt(named),
   city: opt(named),

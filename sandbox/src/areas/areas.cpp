@@ -5,11 +5,12 @@
 #include "areas/auth/auth_guard.h"
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
-    kSalesArea;
+    kCustomFieldsArea, kSalesArea;
 
 const std::vector<const Area*>& allAreas() {
-  static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea, &kTranslationsArea, &kMobileArea,
-                                                 &kEventsArea, &kScheduleArea, &kCheckinArea,      &kSalesArea};
+  static const std::vector<const Area*> areas = {&kAuthArea,    &kSettingsArea,     &kTranslationsArea,
+                                                 &kMobileArea,  &kEventsArea,       &kScheduleArea,
+                                                 &kCheckinArea, &kCustomFieldsArea, &kSalesArea};
   return areas;
 }
 

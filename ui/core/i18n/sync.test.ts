@@ -246,8 +246,8 @@ describe('switching language', () => {
     expect(await switchLocale('sr')).toBe(true);
     expect(i18n.t('common.retry')).toBe('Pokušajte ponovo');
     // Serbian keys missing from its table show English.
-    i18n.addResourceBundle('en', 'translation', { eventEdit: { title: 'Edit event' } }, true, true);
-    expect(i18n.t('eventEdit.title')).toBe('Edit event');
+    i18n.addResourceBundle('en', 'translation', { untranslatedProbe: { title: 'Only in English' } }, true, true);
+    expect(i18n.t('untranslatedProbe.title')).toBe('Only in English');
   });
 });
 

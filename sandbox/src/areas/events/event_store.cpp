@@ -118,6 +118,15 @@ std::int64_t EventStore::requireId(const std::string& uuid) {
   return *id;
 }
 
+std::int64_t EventStore::requireEditableId(const std::string& uuid) {
+  auto id = requireId(uuid);
+  Stmt s(m_db, "SELECT archived_at IS NOT NULL FROM events WHERE id = ?");
+  s.with(id).step();
+  if (s.integer(0) != 0)
+    throw ApiError(409, "event_archived", "This event has been archived and can no longer be changed.");
+  return id;
+}
+
 json EventStore::record(std::int64_t eventId) {
   Stmt e(
       m_db,

@@ -58,6 +58,9 @@ class EventStore {
   std::optional<std::int64_t> findId(const std::string& uuid);
   // The id of the organizer's event with this uuid; 404 otherwise.
   std::int64_t requireId(const std::string& uuid);
+  // As requireId, for a change: an archived event is refused with 409 event_archived, so a
+  // form left open while the event was archived elsewhere learns why its save did not land.
+  std::int64_t requireEditableId(const std::string& uuid);
   nlohmann::json record(std::int64_t eventId);
   std::int64_t create(const NewEvent& event);
   void update(std::int64_t eventId, const EventChanges& changes);

@@ -85,7 +85,7 @@ Reply updateEvent(Call& call) {
   const auto& body = call.body();
   return OrganizerScope::write(call, [&](OrganizerScope& s) {
     EventStore store(s.db(), s.organizerId(), s.now());
-    auto id = store.requireId(s.call().param("uuid"));
+    auto id = store.requireEditableId(s.call().param("uuid"));
     store.update(id, parseEventChanges(body, s.db()));
     return Reply::ok(store.record(id));
   });

@@ -11,12 +11,15 @@
 namespace {
 
 // Runs the work on the schedule of the signed-in organizer's event named in the path,
-// inside the write scope's transaction.
+// inside the write scope's transaction. Changes to an archived event are refused; reads are not.
 template <class Work>
 Reply withSchedule(Call& call, Work work) {
   const auto& body = call.body();
+  const bool changing = call.http().method != "GET";
   return OrganizerScope::write(call, [&](OrganizerScope& s) {
-    auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(call.param("uuid"));
+    EventStore events(s.db(), s.organizerId(), s.now());
+    auto uuid = call.param("uuid");
+    auto eventId = changing ? events.requireEditableId(uuid) : events.requireId(uuid);
     ScheduleStore store(s.db(), eventId);
     return work(store, body);
   });

@@ -1,0 +1,4 @@
+#pragma once
+#include "core/demo_seed.h"
+
+void seedCustomFieldsDemo(DemoSeed& seed);
