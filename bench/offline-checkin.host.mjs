@@ -123,7 +123,8 @@ try {
   const { page } = host;
   const version = await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0] ?? navigator.userAgent);
   line('engine', `${version}, page ${page.url()}`);
-  await page.addScriptTag({ content: fs.readFileSync(env.ZENTIA_BENCH_PAGE, 'utf8') });
+  // Evaluated rather than added as a <script>: the app page's security policy refuses inline scripts.
+  await page.evaluate(`${fs.readFileSync(env.ZENTIA_BENCH_PAGE, 'utf8')}\n;undefined`);
 
   const filled = await page.evaluate((p) => window.zentiaBench.fill(p), plan);
   line(`store a ${plan.tickets}-ticket manifest (strict switch)`, `${filled.saveMs.toFixed(0)} ms`);
