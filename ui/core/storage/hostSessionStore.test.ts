@@ -97,6 +97,14 @@ describe('the session inside the Host', () => {
     expect(s.legacy()).toBeNull();
   });
 
+  it('a store that does not answer at start, with nothing to keep, says so at the sign-in rather than before', async () => {
+    const s = setup({ fails: { read: 'unavailable', write: 'unavailable' } });
+    expect(await s.store.getAccessToken()).toBeNull();
+    expect(s.notices).toEqual([]);
+    await s.store.setAccessToken('mem', 5);
+    expect(s.notices).toEqual(['unavailable']);
+  });
+
   it('a failing write keeps the session in memory and says so, never rejecting the sign-in', async () => {
     const s = setup({ fails: { write: 'unavailable' } });
     await expect(s.store.setAccessToken('mem', 5)).resolves.toBeUndefined();

@@ -49,7 +49,10 @@ export function createHostSessionStore(deps: HostSessionDeps) {
       secrets = await deps.secrets();
       stored = await secrets.read();
     } catch (error) {
-      deps.notify(noticeFor(error));
+      // Said now when there is something to lose: a session moved out of origin storage, or one
+      // a locked store would not give. Otherwise the first session kept (the sign-in) says it.
+      const notice = noticeFor(error);
+      if (legacy || notice === 'refused') deps.notify(notice);
       // Moved out of the clear into memory: this run stays signed in, the next one will not.
       deps.legacy.forget();
       current = legacy;
