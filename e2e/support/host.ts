@@ -30,7 +30,13 @@ function startSecretService(dir: string): { env: Record<string, string>; stop: (
       .filter((line) => line.includes('='))
       .map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]),
   );
-  return { env, stop: () => execFileSync('bash', [SECRET_SERVICE, 'stop', dir], { stdio: 'ignore' }) };
+  const stop = () => {
+    process.removeListener('exit', stop);
+    execFileSync('bash', [SECRET_SERVICE, 'stop', dir], { stdio: 'ignore' });
+  };
+  // A journey whose clean-up fails before remove() must not leave the bus and keyring running.
+  process.once('exit', stop);
+  return { env, stop };
 }
 
 export function makeHostUser(): HostUser {
