@@ -123,7 +123,13 @@ try {
   const { page } = host;
   const version = await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0] ?? navigator.userAgent);
   line('engine', `${version}, page ${page.url()}`);
-  await page.addScriptTag({ content: fs.readFileSync(env.ZENTIA_BENCH_PAGE, 'utf8') });
+  // The bench's sandbox listens on a port of its own, which the page's security policy does not
+  // name; the policy is lifted for this page (as DevTools can) so the figures are the store's.
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Page.setBypassCSP', { enabled: true });
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  // Evaluated rather than added as a <script>, which the policy would refuse were it in force.
+  await page.evaluate(`${fs.readFileSync(env.ZENTIA_BENCH_PAGE, 'utf8')}\n;undefined`);
 
   const filled = await page.evaluate((p) => window.zentiaBench.fill(p), plan);
   line(`store a ${plan.tickets}-ticket manifest (strict switch)`, `${filled.saveMs.toFixed(0)} ms`);

@@ -4,7 +4,9 @@ import { fileURLToPath } from 'node:url';
 import { tanstackRouter } from '@tanstack/router-plugin/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import type { Plugin } from 'vite';
 import { resolveBuildEnv } from './tooling/buildEnv.ts';
+import { contentSecurityPolicy, contentSecurityPolicyMeta, withoutRuntimeStyles } from './tooling/contentSecurityPolicy.ts';
 import { routerOptions } from './tooling/routerOptions.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -12,6 +14,17 @@ const pkg = JSON.parse(readFileSync(path.join(here, 'package.json'), 'utf8')) as
 const isVitest = Boolean(process.env.VITEST);
 // Tests always see the test flavour's values, whatever the shell exported.
 const buildEnv = resolveBuildEnv(isVitest ? { ZENTIA_FLAVOR: 'test' } : process.env, pkg.version);
+
+// Built pages only: the dev server's hot reload runs inline scripts the policy would stop.
+const securityPolicy: Plugin = {
+  name: 'zentia-content-security-policy',
+  apply: 'build',
+  transformIndexHtml: {
+    order: 'pre',
+    handler: (html) => html.replace(/<head>/, `<head>\n    ${contentSecurityPolicyMeta(contentSecurityPolicy(buildEnv))}`),
+  },
+  transform: (code, id) => withoutRuntimeStyles(id, code),
+};
 
 export default defineConfig({
   root: here,
@@ -28,6 +41,7 @@ export default defineConfig({
           tanstackRouter(routerOptions),
         ]),
     react(),
+    securityPolicy,
   ],
   build: {
     outDir: process.env.ZENTIA_UI_OUT ?? path.join(here, 'dist'),

@@ -3,6 +3,7 @@ import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
 import { appleHostBundle } from '../support/uiBundle';
+import { runScriptInPage } from '../support/pageScript';
 import { e2eEnv } from '../support/env';
 import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';
@@ -91,7 +92,7 @@ test('Apple sign-in through the system browser and a deep link, with a configure
   const opened = openerRecord(user.home);
   try {
     const page = await signInScreen(opened.env);
-    await page.addScriptTag({ content: appleHostBundle() });
+    await runScriptInPage(page, appleHostBundle());
     await page.evaluate((authUrl) => {
       const w = window as unknown as Record<string, unknown>;
       ZentiaAppleHost.signInWithAppleInHost(authUrl).then(
@@ -124,7 +125,7 @@ test('an Apple answer for another attempt is refused, and a cancel ends quietly'
   const opened = openerRecord(user.home);
   try {
     const page = await signInScreen(opened.env);
-    await page.addScriptTag({ content: appleHostBundle() });
+    await runScriptInPage(page, appleHostBundle());
     const attempt = async (n: number) => {
       await page.evaluate((authUrl) => {
         const w = window as unknown as Record<string, unknown>;

@@ -4,6 +4,7 @@ import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
 import { desktopBundle } from '../support/uiBundle';
+import { runScriptInPage } from '../support/pageScript';
 import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';
 
@@ -84,6 +85,12 @@ test('an invoke from the app page works; from a foreign frame or page nothing ge
     expect(globals).toEqual({ send: 'undefined', qwebchannel: 'undefined', enumerable: [], bridgeWritable: false });
 
     // A cross-origin frame gets no bridge; whatever it sends over a transport it finds is dropped.
+    // The page's security policy refuses frames altogether; it is lifted here (as DevTools can)
+    // so that the Host's own defence is what the frame meets.
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Page.setBypassCSP', { enabled: true });
+    await page.reload();
+    await page.waitForFunction(() => '__ZENTIA_BRIDGE__' in window);
     await page.evaluate((src) => {
       const frame = document.createElement('iframe');
       frame.src = src;
@@ -174,7 +181,7 @@ test('links and new windows to web addresses open in the system browser; file li
   await page.click('#file', { noWaitAfter: true });
 
   // The helper, as screens call it: SMS is allowed, local paths are not.
-  await page.addScriptTag({ content: desktopBundle() });
+  await runScriptInPage(page, desktopBundle());
   await page.evaluate(() => ZentiaDesktop.openInSystemBrowser('sms:+381601234567?body=Hi'));
   const local = await page.evaluate(() => ZentiaDesktop.openInSystemBrowser('file:///etc/passwd').catch((e: Error) => e.message));
   expect(local).toMatch(/not allowed to open file:/);
@@ -266,7 +273,7 @@ test('a script cannot take the main frame away from the app: it comes back to it
 
 test('a second launch with a deep link resolves a waiting awaitDeepLink and leaves no listener', async () => {
   const page = await appPage(EVENTS_LOG);
-  await page.addScriptTag({ content: desktopBundle() });
+  await runScriptInPage(page, desktopBundle());
   await page.evaluate(() => {
     (window as unknown as Record<string, unknown>).__wait = ZentiaDesktop.awaitDeepLink((u) => u.startsWith('zentia://auth/apple'), 60_000);
   });
@@ -280,7 +287,7 @@ test('a second launch with a deep link resolves a waiting awaitDeepLink and leav
 
 test('a wait that runs out rejects with deep_link_timeout and leaves no listener', async () => {
   const page = await appPage(EVENTS_LOG);
-  await page.addScriptTag({ content: desktopBundle() });
+  await runScriptInPage(page, desktopBundle());
   const outcome = await page.evaluate(() =>
     ZentiaDesktop.awaitDeepLink(() => true, 300).then(
       () => 'resolved',

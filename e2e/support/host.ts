@@ -1,23 +1,49 @@
 import { chromium, type Browser, type Page } from '@playwright/test';
-import { spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { e2eEnv } from './env';
+import { e2eEnv, ROOT } from './env';
 
-/** An isolated user for the desktop app: its own home, data folders and runtime folder. */
+/** An isolated user for the desktop app: its own home, data folders, runtime folder and keyring. */
 export interface HostUser {
   home: string;
   env: NodeJS.ProcessEnv;
   socketPath: string;
+  /** Where the user's credential store keeps its (encrypted) keyring files. */
+  keyringDir: string;
   remove: () => void;
+}
+
+const SECRET_SERVICE = path.join(ROOT, 'scripts', 'lib', 'private-secret-service.sh');
+
+/**
+ * Each user gets a Secret Service of their own on a private session bus, as a desktop session
+ * would give them: the Host keeps the session token there, and no two journeys share one.
+ */
+function startSecretService(dir: string): { env: Record<string, string>; stop: () => void } {
+  const out = execFileSync('bash', [SECRET_SERVICE, 'start', dir], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  const env = Object.fromEntries(
+    out
+      .split('\n')
+      .filter((line) => line.includes('='))
+      .map((line) => [line.slice(0, line.indexOf('=')), line.slice(line.indexOf('=') + 1)]),
+  );
+  const stop = () => {
+    process.removeListener('exit', stop);
+    execFileSync('bash', [SECRET_SERVICE, 'stop', dir], { stdio: 'ignore' });
+  };
+  // A journey whose clean-up fails before remove() must not leave the bus and keyring running.
+  process.once('exit', stop);
+  return { env, stop };
 }
 
 export function makeHostUser(): HostUser {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'zentia-user-'));
   const runtime = path.join(home, 'run');
   fs.mkdirSync(runtime, { mode: 0o700 });
+  const secrets = startSecretService(path.join(home, 'secret-service'));
   const env: NodeJS.ProcessEnv = {
     ...process.env,
     HOME: home,
@@ -27,12 +53,17 @@ export function makeHostUser(): HostUser {
     XDG_CACHE_HOME: path.join(home, '.cache'),
     XDG_DOWNLOAD_DIR: path.join(home, 'Downloads'),
     QTWEBENGINE_DISABLE_SANDBOX: '1',
+    DBUS_SESSION_BUS_ADDRESS: secrets.env.DBUS_SESSION_BUS_ADDRESS,
   };
   return {
     home,
     env,
     socketPath: path.join(runtime, 'app_zentia_cabinet.sock'),
-    remove: () => fs.rmSync(home, { recursive: true, force: true }),
+    keyringDir: secrets.env.ZENTIA_TEST_KEYRING_DIR ?? '',
+    remove: () => {
+      secrets.stop();
+      fs.rmSync(home, { recursive: true, force: true });
+    },
   };
 }
 

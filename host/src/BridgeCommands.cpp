@@ -32,6 +32,9 @@ constexpr std::array kCommands{
     BridgeCommand{"event.emit_to", true, h::emitToTarget},
     BridgeCommand{"resources.close", true, h::closeResource},
     BridgeCommand{"profile.is_off_the_record", true, h::profileOffTheRecord},
+    BridgeCommand{"secrets.read", true, h::readSecret},
+    BridgeCommand{"secrets.write", true, h::writeSecret},
+    BridgeCommand{"secrets.delete", true, h::deleteSecret},
 };
 
 constexpr bool everyGrantedRowRuns()

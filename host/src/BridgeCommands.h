@@ -14,6 +14,7 @@
 
 class DeepLinks;
 class Opener;
+class SecretStore;
 
 // The native services as the bridge reaches them.
 struct BridgeServices {
@@ -24,6 +25,8 @@ struct BridgeServices {
     // Whether the web profile keeps its storage only in memory; the scanner offers no offline
     // mode then, since its queue would be gone with the window.
     std::function<bool()> profileOffTheRecord;
+    // The operating system's credential store, where the session token lives.
+    SecretStore* secrets = nullptr;
 };
 
 // An object the Host keeps for the page under a numeric id until the page closes it.
@@ -38,6 +41,10 @@ struct CommandContext {
     EventHub& events;
     QHash<int, BridgeResource>& resources;
     std::function<void(const QString& event, const QJsonValue& payload, const QString& target)> emitEvent;
+    // For operations that finish later (the credential store answers asynchronously): the
+    // handler returns BridgeResult::later() and calls the returned function once with the result.
+    // Calling it after the page document changed or the bridge went away does nothing.
+    std::function<std::function<void(const BridgeResult&)>()> deferReply;
 };
 
 using CommandHandler = BridgeResult (*)(CommandContext& context, const QJsonObject& args);

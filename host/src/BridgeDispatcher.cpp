@@ -96,19 +96,35 @@ void BridgeDispatcher::handle(const InvokeOrigin& origin, const QString& message
         reply(*id, BridgeResult::failure(bridgeerror::kInvalidArgs, QStringLiteral("arguments must be an object")));
         return;
     }
-    const BridgeResult result = run(command, args.toObject());
+    const BridgeResult result = run(command, args.toObject(), *id);
+    if (result.pending)
+        return;
     if (!result.ok)
         qCInfo(lcBridge).noquote() << command << "failed:" << result.message;
     reply(*id, result);
 }
 
-BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& args)
+BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& args, int id)
 {
     // decideInvoke() allowed it, so the row exists and is granted, and granted rows have a handler.
     const BridgeCommand* row = findBridgeCommand(command);
     CommandContext context{m_services, m_events, m_resources,
                            [this](const QString& event, const QJsonValue& payload, const QString& target) {
                                emitEvent(event, payload, target);
+                           },
+                           [this, command, id] {
+                               // A reload in between makes the reply one for a document that is gone.
+                               std::weak_ptr<BridgeDispatcher*> self = m_self;
+                               const QString doc = m_doc;
+                               return std::function<void(const BridgeResult&)>(
+                                   [self, doc, command, id](const BridgeResult& result) {
+                                       const auto alive = self.lock();
+                                       if (!alive || (*alive)->m_doc != doc)
+                                           return;
+                                       if (!result.ok)
+                                           qCInfo(lcBridge).noquote() << command << "failed:" << result.message;
+                                       (*alive)->reply(id, result, doc);
+                                   });
                            }};
     return row->run(context, args);
 }

@@ -39,7 +39,7 @@ public:
     static constexpr qsizetype kMaxMessage = 4 << 20;
 
 private:
-    BridgeResult run(const QString& command, const QJsonObject& args);
+    BridgeResult run(const QString& command, const QJsonObject& args, int id);
     void reply(int id, const BridgeResult& result, const QString& doc);
     void reply(int id, const BridgeResult& result) { reply(id, result, m_doc); }
     void post(QJsonObject message, const QString& doc);
@@ -52,4 +52,6 @@ private:
     EventHub m_events;
     QHash<int, BridgeResource> m_resources;
     int m_nextRid = 1;
+    // Deferred replies hold a weak reference, so one arriving after the dispatcher is gone is dropped.
+    std::shared_ptr<BridgeDispatcher*> m_self = std::make_shared<BridgeDispatcher*>(this);
 };

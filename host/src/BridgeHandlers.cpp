@@ -3,6 +3,8 @@
 #include "BridgeArgs.h"
 #include "DeepLinks.h"
 #include "Opener.h"
+#include "SecretRules.h"
+#include "SecretStore.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -30,6 +32,19 @@ BridgeResult emitWith(CommandContext& context, const QJsonObject& args, const QS
         return missing("event");
     context.emitEvent(*event, args.value(QLatin1String("payload")), target);
     return BridgeResult::success();
+}
+
+// The checks every credential-store command shares: a store to ask, and a key the page may use.
+std::optional<BridgeResult> secretRefusal(CommandContext& context, const std::optional<QString>& key)
+{
+    if (!key)
+        return missing("key");
+    if (!secretrules::isAllowedKey(*key))
+        return BridgeResult::failure(bridgeerror::kPermissionDenied,
+                                     QStringLiteral("the credential store keeps no entry %1 for the page").arg(*key));
+    if (!context.services.secrets)
+        return BridgeResult::failure(secretrules::kUnavailable, QStringLiteral("no credential store in this build"));
+    return std::nullopt;
 }
 
 void logListeners(const EventHub& events, const QString& event)
@@ -158,6 +173,38 @@ BridgeResult profileOffTheRecord(CommandContext& context, const QJsonObject&)
     if (!context.services.profileOffTheRecord)
         return BridgeResult::failure(bridgeerror::kServiceFailed, QStringLiteral("the web profile is not known"));
     return BridgeResult::success(context.services.profileOffTheRecord());
+}
+
+BridgeResult readSecret(CommandContext& context, const QJsonObject& args)
+{
+    const auto key = stringArg(args, "key");
+    if (auto refused = secretRefusal(context, key))
+        return *refused;
+    context.services.secrets->read(*key, context.deferReply());
+    return BridgeResult::later();
+}
+
+BridgeResult writeSecret(CommandContext& context, const QJsonObject& args)
+{
+    const auto key = stringArg(args, "key");
+    if (auto refused = secretRefusal(context, key))
+        return *refused;
+    const auto value = stringArg(args, "value");
+    if (!value)
+        return missing("value");
+    if (const auto problem = secretrules::valueProblem(*value))
+        return BridgeResult::failure(bridgeerror::kInvalidArgs, *problem);
+    context.services.secrets->write(*key, *value, context.deferReply());
+    return BridgeResult::later();
+}
+
+BridgeResult deleteSecret(CommandContext& context, const QJsonObject& args)
+{
+    const auto key = stringArg(args, "key");
+    if (auto refused = secretRefusal(context, key))
+        return *refused;
+    context.services.secrets->remove(*key, context.deferReply());
+    return BridgeResult::later();
 }
 
 } // namespace bridgehandlers

@@ -19,5 +19,8 @@ BridgeResult runPendingUpdate(CommandContext& context, const QJsonObject& args);
 BridgeResult exit(CommandContext& context, const QJsonObject& args);
 BridgeResult restart(CommandContext& context, const QJsonObject& args);
 BridgeResult profileOffTheRecord(CommandContext& context, const QJsonObject& args);
+BridgeResult readSecret(CommandContext& context, const QJsonObject& args);
+BridgeResult writeSecret(CommandContext& context, const QJsonObject& args);
+BridgeResult deleteSecret(CommandContext& context, const QJsonObject& args);
 
 } // namespace bridgehandlers

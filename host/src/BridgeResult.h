@@ -9,12 +9,15 @@ struct BridgeResult {
     QJsonValue data;
     QString code;
     QString message;
+    // The handler answers later through CommandContext::deferReply(); nothing is sent now.
+    bool pending = false;
 
     static BridgeResult success(QJsonValue data = QJsonValue::Null) { return {true, std::move(data), {}, {}}; }
     static BridgeResult failure(QString code, QString message)
     {
         return {false, QJsonValue::Null, std::move(code), std::move(message)};
     }
+    static BridgeResult later() { return {true, QJsonValue::Null, {}, {}, true}; }
 };
 
 namespace bridgeerror {

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "Opener.h"
 #include "QuitOnSignal.h"
+#include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
 
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
     // The native services, in the order they are registered: single instance (above), update
-    // (a placeholder inside the bridge for now), process, URL opener, deep links.
+    // (a placeholder inside the bridge for now), process, credential store, URL opener, deep links.
     bool restartRequested = false;
     BridgeServices services;
     services.exit = [](int code) {
@@ -176,6 +177,8 @@ int main(int argc, char** argv)
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     services.profileOffTheRecord = [profile] { return profile->isOffTheRecord(); };
+    KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
+    services.secrets = &secrets;
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);

@@ -13,10 +13,11 @@ die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 APT_PACKAGES=(
   cmake g++ pkgconf ninja-build git
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-webengine-dev-tools libqt6opengl6-dev
-  libbrotli-dev libsodium-dev libgtest-dev libgmock-dev
+  libbrotli-dev libsodium-dev libgtest-dev libgmock-dev qtkeychain-qt6-dev
   libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   clang-format
   xvfb xauth chromium fonts-dejavu-core fonts-noto-core
+  dbus-daemon gnome-keyring
   qrencode ffmpeg imagemagick
   libcairo2-dev libqrencode-dev poppler-utils
 )

@@ -10,6 +10,7 @@ import { QueryProvider } from '../core/query';
 const ToastHost = lazy(() => import('../core/toast/ToastHost'));
 const LocaleSync = lazy(() => import('../core/i18n/LocaleSync'));
 const OpenerFailureToasts = lazy(() => import('../core/desktop/OpenerFailureToasts'));
+const CredentialStoreToasts = lazy(() => import('../core/auth/CredentialStoreToasts'));
 
 function RootLayout() {
   return (
@@ -25,6 +26,7 @@ function RootLayout() {
             <LocaleSync />
             <ToastHost />
             <OpenerFailureToasts />
+            <CredentialStoreToasts />
           </Suspense>
         </AuthGate>
       </QueryProvider>

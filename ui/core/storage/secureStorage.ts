@@ -1,43 +1,36 @@
-import { originStorage } from './originStorage';
+import { isDesktopHost } from '../desktop/isDesktopHost';
+// Loaded with the page rather than on demand: the first request of every start waits for the session.
+import { deleteSession, readSession, writeSession } from '../desktop/clients/secrets';
+import { reportCredentialNotice } from './credentialNotices';
+import { createHostSessionStore, type HostSessionStore } from './hostSessionStore';
+import { originSessionStore } from './originSessionStore';
 
-/** Store for the session credential; its two keys live under this prefix in origin storage. */
-export const SECURE_PREFIX = 'zentia.secure.';
-export const ACCESS_TOKEN_KEY = 'zentia.auth.access_token';
-export const EXPIRES_AT_KEY = 'zentia.auth.expires_at';
+export { SECURE_PREFIX, ACCESS_TOKEN_KEY, EXPIRES_AT_KEY } from './originSessionStore';
 
-const stored = (key: string) => SECURE_PREFIX + key;
+let hostStore: HostSessionStore | null = null;
 
+function hostSessionStore(): HostSessionStore {
+  hostStore ??= createHostSessionStore({
+    secrets: async () => ({ read: readSession, write: writeSession, remove: deleteSession }),
+    legacy: originSessionStore,
+    notify: reportCredentialNotice,
+  });
+  return hostStore;
+}
+
+/** Inside the Host the operating system's credential store; in a plain browser, origin storage. */
+const active = () => (isDesktopHost() ? hostSessionStore() : originSessionStore);
+
+/** Store for the session credential. */
 export const secureStorage = {
-  async getAccessToken(): Promise<string | null> {
-    return originStorage()?.getItem(stored(ACCESS_TOKEN_KEY)) ?? null;
-  },
-  async setAccessToken(token: string, expiresAt: number): Promise<void> {
-    const storage = originStorage();
-    if (!storage) return;
-    storage.setItem(stored(ACCESS_TOKEN_KEY), token);
-    storage.setItem(stored(EXPIRES_AT_KEY), String(Math.round(expiresAt)));
-  },
+  getAccessToken: (): Promise<string | null> => active().getAccessToken(),
+  setAccessToken: (token: string, expiresAt: number): Promise<void> => active().setAccessToken(token, expiresAt),
   /**
-   * Stores `token` only while `expected` is still the stored token, checked and written in one
-   * step; false when the session changed meanwhile (signed out, or another account signed in).
+   * Stores `token` only while `expected` is still the stored token; false when the session
+   * changed meanwhile (signed out, or another account signed in).
    */
-  async replaceAccessToken(expected: string, token: string, expiresAt: number): Promise<boolean> {
-    const storage = originStorage();
-    if (!storage || storage.getItem(stored(ACCESS_TOKEN_KEY)) !== expected) return false;
-    storage.setItem(stored(ACCESS_TOKEN_KEY), token);
-    storage.setItem(stored(EXPIRES_AT_KEY), String(Math.round(expiresAt)));
-    return true;
-  },
-  async getExpiresAt(): Promise<number | null> {
-    const text = originStorage()?.getItem(stored(EXPIRES_AT_KEY)) ?? null;
-    if (text === null || text.trim() === '') return null;
-    const value = Number(text);
-    return Number.isFinite(value) ? value : null;
-  },
-  async clear(): Promise<void> {
-    const storage = originStorage();
-    if (!storage) return;
-    storage.removeItem(stored(ACCESS_TOKEN_KEY));
-    storage.removeItem(stored(EXPIRES_AT_KEY));
-  },
+  replaceAccessToken: (expected: string, token: string, expiresAt: number): Promise<boolean> =>
+    active().replaceAccessToken(expected, token, expiresAt),
+  getExpiresAt: (): Promise<number | null> => active().getExpiresAt(),
+  clear: (): Promise<void> => active().clear(),
 };

@@ -1,4 +1,7 @@
 import { Toaster } from 'sonner';
+// The library also adds these rules as a <style> element at run time, which the page's policy
+// refuses; from the stylesheet they apply all the same.
+import 'sonner/dist/styles.css';
 
 /**
  * The one place toasts appear; mounted once in the root layout. They keep to the top edge:
