@@ -1,7 +1,7 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { demoSession, doorTickets, storeSession, type DoorTickets, type SandboxSession } from '../fixtures/scannerSession';
+import { demoSession, doorTickets, handheldBurst, storeSession, type DoorTickets, type SandboxSession } from '../fixtures/scannerSession';
 import { e2eEnv, sandboxUrl } from '../support/env';
 import { sandboxSwitch } from '../support/sandboxProxy';
 
@@ -77,8 +77,7 @@ test.describe('scanner at the door', () => {
     const code = mine[1]!;
     await openScanner(page);
     await page.getByRole('tab', { name: 'Camera' }).click();
-    await page.keyboard.type(code.toLowerCase());
-    await page.keyboard.press('Enter');
+    await handheldBurst(page, code.toLowerCase());
     await expect(resultSheet(page)).toContainText('Ticket valid');
     await expect(resultSheet(page)).toContainText(code);
   });
@@ -89,8 +88,7 @@ test.describe('scanner at the door', () => {
     const bar = page.getByTestId('offline-status-bar');
     await bar.getByRole('button', { name: /Download|Refresh/ }).click();
     await expect(bar).toContainText('Offline ready');
-    await page.keyboard.type(code.toLowerCase());
-    await page.keyboard.press('Enter');
+    await handheldBurst(page, code.toLowerCase());
     await expect(resultSheet(page)).toContainText('Ticket valid');
     await expect(resultSheet(page)).toContainText(code);
   });

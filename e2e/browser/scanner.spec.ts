@@ -2,7 +2,7 @@ import { chromium, expect, test, type Browser, type Page } from '@playwright/tes
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeQrVideo } from '../fixtures/qrVideo';
-import { demoSession, doorTickets, storeSession, type DoorTickets, type SandboxSession } from '../fixtures/scannerSession';
+import { demoSession, doorTickets, handheldBurst, storeSession, type DoorTickets, type SandboxSession } from '../fixtures/scannerSession';
 import { e2eEnv } from '../support/env';
 
 const shot = (name: string) => path.join(e2eEnv.artifacts, `scanner-${name}.png`);
@@ -118,11 +118,11 @@ test.describe('scanner in Chromium against the sandbox', () => {
 
     // A handheld scanner types the code and Enter in a burst while a mode tab has the focus.
     await page.getByRole('tab', { name: 'Camera' }).click();
-    await page.keyboard.type(door.valid[2]!);
-    await page.keyboard.press('Enter');
+    // Its keys, Enter too, are kept from the focused tab.
+    expect(await handheldBurst(page, door.valid[2]!)).toBe(true);
     await expect(sheet).toContainText('Ticket valid');
     await expect(sheet).toContainText(door.valid[2]!);
-    // The burst's Enter did not press the focused tab or close the sheet; a person's Space does.
+    // The sheet stays for the burst's Enter; a person's Space closes it.
     await page.keyboard.press(' ');
     await expect(sheet).toHaveCount(0);
     await expect(page.getByRole('tab', { name: 'Camera' })).toHaveAttribute('aria-selected', 'true');
