@@ -1,8 +1,4 @@
 import { createFileRoute } from '@tanstack/react-router';
-import { ScreenPlaceholder } from '../../core/layout';
+import { AnalyticsScreen } from '../../sales/analytics/screens/AnalyticsScreen';
 
-function AnalyticsTab() {
-  return <ScreenPlaceholder titleKey="tabs.analytics" />;
-}
-
-export const Route = createFileRoute('/(tabs)/analytics')({ component: AnalyticsTab });
+export const Route = createFileRoute('/(tabs)/analytics')({ component: AnalyticsScreen });
