@@ -4,11 +4,12 @@
 
 #include "areas/auth/auth_guard.h"
 
-extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea;
+extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
+    kAnalyticsArea;
 
 const std::vector<const Area*>& allAreas() {
   static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea, &kTranslationsArea, &kMobileArea,
-                                                 &kEventsArea, &kScheduleArea, &kCheckinArea};
+                                                 &kEventsArea, &kScheduleArea, &kCheckinArea,      &kAnalyticsArea};
   return areas;
 }
 
