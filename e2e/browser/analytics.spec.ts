@@ -71,6 +71,7 @@ test.describe('analytics in Chromium', () => {
     await page.getByTestId('period-selector').click();
     await page.getByRole('dialog').getByText('30 days', { exact: true }).click();
     await expect(chart).toHaveAttribute('data-days', '30');
+    await expect(page).toHaveURL(/period=30d/);
     await expect.poll(() => sales.slice(weekly).map(daysOf)).toEqual([30, 30]);
     const [current, previous] = sales.slice(weekly).map((u) => new URL(u).searchParams);
     expect(new Date(Date.parse(current!.get('start_date')!) - 86_400_000).toISOString().slice(0, 10)).toBe(previous!.get('end_date'));

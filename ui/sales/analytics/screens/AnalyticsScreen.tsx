@@ -4,21 +4,25 @@ import { useTranslation } from 'react-i18next';
 import { BottomSheetPicker, FilterPills } from '../../../core/components';
 import type { UtmGrouping } from '../analytics.api';
 import { SalesIcon } from '../components/SalesIcon';
-import { DEFAULT_PRESET, PERIOD_PRESETS, type PeriodPreset } from '../period';
-import { ANALYTICS_TABS, useAnalytics, useAnalyticsEventOptions, type AnalyticsTab } from '../useAnalytics';
+import { searchOf, selectionOf, type AnalyticsSearch } from '../analyticsSearch';
+import { PERIOD_PRESETS, type PeriodPreset } from '../period';
+import { ANALYTICS_TABS, useAnalytics, useAnalyticsEventOptions, type AnalyticsSelection } from '../useAnalytics';
 import { SalesView, TopView } from './SalesViews';
 import { ConversionView, UtmView } from './TrafficViews';
 
 const ALL_EVENTS = '__all';
 
 /** Sales over a period with the change against the period before, traffic sources and the purchase funnel. */
-export function AnalyticsScreen() {
+export function AnalyticsScreen({ search, onSearchChange }: { search: AnalyticsSearch; onSearchChange: (next: AnalyticsSearch) => void }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
-  const [preset, setPreset] = useState<PeriodPreset>(DEFAULT_PRESET);
-  const [eventUuid, setEventUuid] = useState<string | null>(null);
-  const [tab, setTab] = useState<AnalyticsTab>('sales');
-  const [groupBy, setGroupBy] = useState<UtmGrouping>('source');
+  const selection = selectionOf(search);
+  const { preset, eventUuid, tab, groupBy } = selection;
+  const change = (patch: Partial<AnalyticsSelection>) => onSearchChange(searchOf({ ...selection, ...patch }));
+  const setPreset = (p: PeriodPreset) => change({ preset: p });
+  const setEventUuid = (uuid: string | null) => change({ eventUuid: uuid });
+  const setTab = (next: AnalyticsSelection['tab']) => change({ tab: next });
+  const setGroupBy = (g: UtmGrouping) => change({ groupBy: g });
   const [picker, setPicker] = useState<'period' | 'event' | null>(null);
   const { data, isLoading, isError, refresh } = useAnalytics({ preset, eventUuid, tab, groupBy });
   const events = useAnalyticsEventOptions();
