@@ -19,7 +19,10 @@ CREATE TABLE page_visits (
   -- pages) or 'external' (another site)
   referrer_kind TEXT NOT NULL DEFAULT 'direct' CHECK (referrer_kind IN ('direct', 'internal', 'external'))
 );
-CREATE INDEX page_visits_by_time ON page_visits(organizer_id, visited_at);
+-- The analytics answers read every visit of a period: with all the columns they group by in
+-- the index, a period is one range of the index and no table rows are visited.
+CREATE INDEX page_visits_by_time ON page_visits(organizer_id, visited_at, session_id, event_id, furthest_step, device,
+                                                referrer_kind, utm_source, utm_medium, utm_campaign, utm_content);
 CREATE INDEX page_visits_event_by_time ON page_visits(event_id, visited_at);
 
 -- The visit an order came from. Kept apart from the orders so that the sales side owns its

@@ -197,26 +197,46 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
                          : "CASE WHEN count(DISTINCT " + col + ") = 1 THEN max(" + col + ") ELSE '—' END, ";
     if (grouped[i]) groupBy += (groupBy.empty() ? "" : ", ") + std::string("coalesce(") + col + ", '—')";
   }
-  Stmt rowsQuery(m_db, "SELECT " + select +
-                           "count(DISTINCT v.id), count(o.id), coalesce(sum(o.amount_total), 0) FROM page_visits v"
-                           " LEFT JOIN order_attribution a ON a.visit_id = v.id"
-                           " LEFT JOIN orders o ON o.id = a.order_id AND o.status_id = " SQL_ORDER_PAID +
-                           visitsWhere + " AND " SQL_TAGGED("v") " GROUP BY " + groupBy +
-                           " ORDER BY 7 DESC, 5 DESC LIMIT 100");
-  bindPeriod(rowsQuery, m_org, p);
+  // Views come from the period's tagged visits, orders and revenue from the period's paid
+  // orders that came by them; each side is one pass over its own index, joined here by group.
+  Stmt viewsQuery(m_db, "SELECT " + select + "count(*) FROM page_visits v" + visitsWhere +
+                            " AND " SQL_TAGGED("v") " GROUP BY " + groupBy);
+  bindPeriod(viewsQuery, m_org, p);
+  Stmt ordersQuery(m_db, "SELECT " + groupBy +
+                             ", count(*), sum(o.amount_total) FROM orders o"
+                             " JOIN order_attribution a ON a.order_id = o.id JOIN page_visits v ON v.id = a.visit_id" +
+                             paidWhere + " AND " SQL_TAGGED("v") " GROUP BY " + groupBy);
+  bindPeriod(ordersQuery, m_org, p);
+  std::map<std::vector<std::string>, std::pair<std::int64_t, double>> sold;
+  const auto groupColumns = static_cast<int>(std::count(grouped.begin(), grouped.end(), true));
+  while (ordersQuery.step()) {
+    std::vector<std::string> key;
+    for (int i = 0; i < groupColumns; ++i) key.push_back(ordersQuery.text(i));
+    sold[key] = {ordersQuery.integer(groupColumns), ordersQuery.real(groupColumns + 1)};
+  }
   json rows = json::array();
-  while (rowsQuery.step()) {
-    auto views = rowsQuery.integer(4), orders = rowsQuery.integer(5);
-    auto text = [&](int col) { return rowsQuery.isNull(col) ? std::string("—") : rowsQuery.text(col); };
+  while (viewsQuery.step()) {
+    auto text = [&](int col) { return viewsQuery.isNull(col) ? std::string("—") : viewsQuery.text(col); };
+    std::vector<std::string> key;
+    for (int i = 0; i < 4; ++i)
+      if (grouped[static_cast<std::size_t>(i)]) key.push_back(text(i));
+    auto views = viewsQuery.integer(4);
+    auto [orders, revenue] = sold.count(key) ? sold[key] : std::pair<std::int64_t, double>{0, 0.0};
     rows.push_back({{"source", text(0)},
                     {"medium", text(1)},
                     {"campaign", text(2)},
                     {"content", text(3)},
-                    {"revenue", cents(rowsQuery.real(6))},
+                    {"revenue", cents(revenue)},
                     {"views", views},
                     {"orders", orders},
                     {"conversion_rate", percent(static_cast<double>(orders), static_cast<double>(views))}});
   }
+  std::stable_sort(rows.begin(), rows.end(), [](const json& a, const json& b) {
+    return a["revenue"].get<double>() != b["revenue"].get<double>()
+               ? a["revenue"].get<double>() > b["revenue"].get<double>()
+               : a["views"].get<std::int64_t>() > b["views"].get<std::int64_t>();
+  });
+  if (rows.size() > 100) rows.erase(rows.begin() + 100, rows.end());
 
   json unattributed = {{"direct", {{"sessions", 0}}}, {"no_utm", {{"sessions", 0}}}, {"unknown", {{"sessions", 0}}}};
   Stmt un(m_db, "SELECT v.referrer_kind, count(DISTINCT v.session_id) FROM page_visits v" + visitsWhere +
