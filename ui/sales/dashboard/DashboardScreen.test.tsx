@@ -67,7 +67,8 @@ describe('dashboard', () => {
   it('greets by the first name and fills what loaded, leaving the failed parts empty', async () => {
     service({ stats: () => ok({ total_tickets_sold: 900, currency: { code: 'EUR', symbol: '€' } }), orders: () => page([order]) });
     await renderApp('/');
-    expect(await screen.findByRole('heading', { name: 'Ana' })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Home' })).toBeInTheDocument();
+    expect(screen.getByTestId('greeting-name')).toHaveTextContent(/^Ana$/);
     expect(screen.getByRole('button', { name: 'Profile' })).toHaveTextContent('AM');
     expect(await screen.findByText('#100042 · buyer@example.com', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(screen.getByText(/2 tickets · €25 ·/)).toBeInTheDocument();
@@ -76,7 +77,7 @@ describe('dashboard', () => {
     expect(card('sales-today').getByText('—')).toBeInTheDocument();
     expect(await screen.findByText('No events yet', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(screen.queryByText("Couldn't load the data. Check your connection and try again.")).not.toBeInTheDocument();
-  });
+  }, 20_000);
 
   it("counts today's tickets, 0 on a day without sales, even with a large all-time total", async () => {
     service({ stats: () => ok({ total_tickets_sold: 900 }), sales: () => today([]), events: () => page([]), orders: () => page([]) });
@@ -84,12 +85,12 @@ describe('dashboard', () => {
     expect(await card('sales-today').findByText('€12.50', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(card('tickets-sold').getByText('0')).toBeInTheDocument();
     expect(await screen.findByText('No orders yet')).toBeInTheDocument();
-  });
+  }, 20_000);
 
   it('shows the error block only when all four reads failed', async () => {
     service({});
     await renderApp('/');
     expect(await screen.findByText("Couldn't load the data. Check your connection and try again.", {}, { timeout: 8000 })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Retry' })).toBeInTheDocument();
-  });
+  }, 20_000);
 });

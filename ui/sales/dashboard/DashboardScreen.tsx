@@ -56,8 +56,12 @@ export function DashboardScreen() {
     <div className="mx-auto flex w-full max-w-5xl flex-col gap-6 px-6 py-6" data-testid="dashboard-screen">
       <header className="flex items-center justify-between gap-4">
         <div className="min-w-0">
+          {/* The greeting stands where a title would; the screen's title stays for assistive technology. */}
+          <h1 className="sr-only">{t('tabs.overview')}</h1>
           <p className="text-sm text-ink-secondary">{t(`dashboard.${greetingKey(hour)}`)}</p>
-          <h1 className="truncate text-3xl font-bold text-ink">{firstName(userName) ?? t('dashboard.fallbackName')}</h1>
+          <p className="truncate text-3xl font-bold text-ink" data-testid="greeting-name">
+            {firstName(userName) ?? t('dashboard.fallbackName')}
+          </p>
         </div>
         <button
           type="button"

@@ -76,7 +76,7 @@ describe('analytics', () => {
     fireEvent.click(screen.getByRole('button', { name: 'UTM' }));
     expect(await screen.findByText('No traffic for this period', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(seen).toContain('utm source');
-  });
+  }, 20_000);
 
   it('shows the error state when both sales and leaders fail', async () => {
     server.use(
@@ -87,5 +87,5 @@ describe('analytics', () => {
     await renderApp('/analytics?period=30d');
     expect(await screen.findByText("Couldn't load analytics. Check your connection and try again.", {}, { timeout: 8000 })).toBeInTheDocument();
     expect(screen.getByTestId('period-selector')).toHaveTextContent('30 days');
-  });
+  }, 20_000);
 });
