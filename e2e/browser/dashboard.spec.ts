@@ -86,6 +86,8 @@ test.describe('dashboard in Chromium', () => {
       await expect(first).toContainText('Paid');
       await page.screenshot({ path: shot('recent-order'), fullPage: true });
     } finally {
+      // Requests still on their way through the redirect would fail once the sandbox stops.
+      await page.unrouteAll({ behavior: 'ignoreErrors' });
       await own.stop();
     }
   });
@@ -107,6 +109,8 @@ test.describe('dashboard in Chromium', () => {
       await expect(page).toHaveURL(/\/analytics$/);
       await expect(page.getByRole('heading', { name: 'Analytics' })).toBeVisible();
     } finally {
+      // Requests still on their way through the redirect would fail once the sandbox stops.
+      await page.unrouteAll({ behavior: 'ignoreErrors' });
       await own.stop();
     }
   });
