@@ -10,8 +10,9 @@ import {
   type UtmRecord,
 } from './analytics.records';
 
-export type UtmGrouping = 'source' | 'source_medium' | 'campaign' | 'content';
-export const UTM_GROUPINGS: readonly UtmGrouping[] = ['source', 'source_medium', 'campaign', 'content'];
+import type { UtmGrouping } from './choices';
+
+export { UTM_GROUPINGS, type UtmGrouping } from './choices';
 
 /** A period of local calendar days, both ends included. */
 export interface DateRangeParams {

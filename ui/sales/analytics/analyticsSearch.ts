@@ -1,6 +1,5 @@
-import { UTM_GROUPINGS, type UtmGrouping } from './analytics.api';
+import { ANALYTICS_TABS, UTM_GROUPINGS, type AnalyticsSelection, type AnalyticsTab, type UtmGrouping } from './choices';
 import { DEFAULT_PRESET, PERIOD_PRESETS, type PeriodPreset } from './period';
-import { ANALYTICS_TABS, type AnalyticsTab, type AnalyticsSelection } from './useAnalytics';
 
 /** The analytics choices as the address carries them; defaults are left out. */
 export interface AnalyticsSearch {

@@ -1,22 +1,15 @@
 import { useQueries, useQuery } from '@tanstack/react-query';
 import { useCallback, useMemo, useState } from 'react';
 import { PICKER_PAGE_SIZE, salesEventKeys, salesEventsApi } from '../dashboard/dashboardEvents.api';
-import { analyticsApi, type UtmGrouping } from './analytics.api';
+import { analyticsApi } from './analytics.api';
+import type { AnalyticsSelection } from './choices';
 import { analyticsKeys } from './analytics.keys';
 import type { ConversionRecord, PopularRecord, SalesRecord, UtmRecord } from './analytics.records';
-import { localDateText, previousRange, rangeForPreset, type DateRange, type PeriodPreset } from './period';
+import { localDateText, previousRange, rangeForPreset, type DateRange } from './period';
 
-export type AnalyticsTab = 'sales' | 'utm' | 'conversion' | 'top';
-export const ANALYTICS_TABS: readonly AnalyticsTab[] = ['sales', 'utm', 'conversion', 'top'];
+export { ANALYTICS_TABS, type AnalyticsSelection, type AnalyticsTab } from './choices';
 
 const STALE_MS = 60_000;
-
-export interface AnalyticsSelection {
-  preset: PeriodPreset;
-  eventUuid: string | null;
-  tab: AnalyticsTab;
-  groupBy: UtmGrouping;
-}
 
 export interface AnalyticsData {
   sales: SalesRecord | null;
