@@ -148,7 +148,10 @@ test.describe('an expiring session', () => {
       seen.length = 0;
       await page.reload();
       await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
-      await expect.poll(() => seen.filter((s) => s.path.endsWith('/settings/cabinet-preferences')).map((s) => s.status)).toEqual([401, 200]);
+      // The home tab reads several things at once: whichever meets the expired token first
+      // starts the one refresh, and every read ends answered.
+      await expect.poll(() => seen.filter((s) => s.path.endsWith('/settings/cabinet-preferences')).map((s) => s.status).at(-1)).toBe(200);
+      expect(seen.some((s) => s.status === 401)).toBe(true);
       expect(seen.filter((s) => s.path.endsWith('/auth/refresh'))).toEqual([expect.objectContaining({ status: 200 })]);
       await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
 

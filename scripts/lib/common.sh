@@ -14,7 +14,7 @@ APT_PACKAGES=(
   cmake g++ pkgconf ninja-build git
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-webengine-dev-tools libqt6opengl6-dev
   libbrotli-dev libsodium-dev libgtest-dev libgmock-dev qtkeychain-qt6-dev
-  libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev libssl-dev zlib1g-dev
   clang-format
   xvfb xauth chromium fonts-dejavu-core fonts-noto-core
   dbus-daemon gnome-keyring

@@ -15,6 +15,7 @@ set +e
 run startup 1
 run sandbox-load 4 200 4
 run sandbox-manifest 2000 50
+run sandbox-analytics 2000 2
 run offline-checkin 2000 50
 set -e
 echo "$passed $failed" >"$counts"

@@ -1,8 +1,4 @@
 import { createFileRoute } from '@tanstack/react-router';
-import { ScreenPlaceholder } from '../../core/layout';
+import { DashboardScreen } from '../../sales/dashboard/DashboardScreen';
 
-function HomeScreen() {
-  return <ScreenPlaceholder titleKey="tabs.overview" />;
-}
-
-export const Route = createFileRoute('/(tabs)/')({ component: HomeScreen });
+export const Route = createFileRoute('/(tabs)/')({ component: DashboardScreen });

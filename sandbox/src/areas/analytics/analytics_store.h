@@ -1,0 +1,31 @@
+#pragma once
+// The analytics answers of one organizer, each computed by SQL aggregates over its orders
+// and recorded page visits for a period; nothing here reads a stored total.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "areas/analytics/analytics_range.h"
+#include "db/db.h"
+
+enum class PopularSort { Tickets, Revenue, Views };
+enum class UtmGrouping { Source, SourceMedium, Campaign, Content };
+
+class AnalyticsStore {
+ public:
+  AnalyticsStore(Db& db, std::int64_t organizerId, std::string currencyCode)
+      : m_db(db), m_org(organizerId), m_currency(std::move(currencyCode)) {}
+
+  // Revenue and sold tickets of paid orders, per day that has any.
+  nlohmann::json sales(const AnalyticsPeriod& period);
+  // Every event with sales or views in the period, and the published ones on sale, with the
+  // leaders; the event filter does not apply.
+  nlohmann::json popular(const AnalyticsPeriod& period, PopularSort sort);
+  nlohmann::json utm(const AnalyticsPeriod& period, UtmGrouping grouping);
+  nlohmann::json conversion(const AnalyticsPeriod& period);
+
+ private:
+  Db& m_db;
+  std::int64_t m_org;
+  std::string m_currency;
+};

@@ -1,0 +1,96 @@
+import { screen, within } from '@testing-library/react';
+import { http, HttpResponse } from 'msw';
+import { setupServer } from 'msw/node';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { useAuthStore } from '../../core/auth';
+import { env } from '../../core/env';
+import { i18n } from '../../core/i18n';
+import { queryClient } from '../../core/query/queryClient';
+import { renderApp, setWindowWidth } from '../../tooling/renderApp';
+
+const server = setupServer();
+beforeAll(() => server.listen({ onUnhandledRequest: 'bypass' }));
+afterEach(() => {
+  server.resetHandlers();
+  queryClient.clear();
+});
+afterAll(() => server.close());
+beforeEach(async () => {
+  useAuthStore.setState({ status: 'unknown', user: null, organizer: null });
+  window.localStorage.setItem('zentia.secure.zentia.auth.access_token', 'tok');
+  window.localStorage.setItem('zentia.app.zentia.auth.user', JSON.stringify({ id: 1, name: '  Ana Marić ', email: 'ana@zentia.test' }));
+  setWindowWidth(1280);
+  await i18n.changeLanguage('en');
+});
+
+const api = (path: string) => `${env.apiBaseUrl}${path}`;
+const fail = () => HttpResponse.json({ message: 'boom' }, { status: 500 });
+const ok = (data: unknown) => HttpResponse.json({ success: true, data });
+const page = (data: unknown[]) => HttpResponse.json({ success: true, data, meta: { current_page: 1, last_page: 1, total: data.length }, links: {} });
+const today = (tickets: number[]) =>
+  ok({
+    kpis: { total_revenue: 12.5 },
+    series: { sales_by_day: tickets.map((n) => ({ date: '2025-06-15', revenue: 12.5, tickets_sold: n })) },
+    meta: { currency_code: 'EUR', start_date: '2025-06-15', end_date: '2025-06-15' },
+  });
+const order = {
+  signature: 'sig-1',
+  number: 100042,
+  user_name: '',
+  user_email: 'buyer@example.com',
+  amount_total: 25,
+  currency_code: 'EUR',
+  currency_symbol: '€',
+  created_at: new Date().toISOString(),
+  tickets_count: 2,
+  status_id: 2,
+  status_name: 'paid',
+};
+
+interface Answers {
+  stats?: () => Response;
+  sales?: () => Response;
+  events?: () => Response;
+  orders?: () => Response;
+}
+function service(a: Answers) {
+  server.use(
+    http.get(api('/events/stats'), a.stats ?? fail),
+    http.get(api('/analytics/sales'), a.sales ?? fail),
+    http.get(api('/events'), a.events ?? fail),
+    http.get(api('/orders'), a.orders ?? fail),
+  );
+}
+const card = (testId: string) => within(screen.getByTestId(testId));
+
+describe('dashboard', () => {
+  it('greets by the first name and fills what loaded, leaving the failed parts empty', async () => {
+    service({ stats: () => ok({ total_tickets_sold: 900, currency: { code: 'EUR', symbol: '€' } }), orders: () => page([order]) });
+    await renderApp('/');
+    expect(await screen.findByRole('heading', { name: 'Home' })).toBeInTheDocument();
+    expect(screen.getByTestId('greeting-name')).toHaveTextContent(/^Ana$/);
+    expect(screen.getByRole('button', { name: 'Profile' })).toHaveTextContent('AM');
+    expect(await screen.findByText('#100042 · buyer@example.com', {}, { timeout: 5000 })).toBeInTheDocument();
+    expect(screen.getByText(/2 tickets · €25 ·/)).toBeInTheDocument();
+    // Without today's sales: the all-time total, and no sales figure.
+    expect(await card('tickets-sold').findByText('900', {}, { timeout: 5000 })).toBeInTheDocument();
+    expect(card('sales-today').getByText('—')).toBeInTheDocument();
+    expect(await screen.findByText('No events yet', {}, { timeout: 5000 })).toBeInTheDocument();
+    expect(screen.queryByText("Couldn't load the data. Check your connection and try again.")).not.toBeInTheDocument();
+  }, 20_000);
+
+  it("counts today's tickets, 0 on a day without sales, even with a large all-time total", async () => {
+    service({ stats: () => ok({ total_tickets_sold: 900 }), sales: () => today([]), events: () => page([]), orders: () => page([]) });
+    await renderApp('/');
+    expect(await card('sales-today').findByText('€12.50', {}, { timeout: 5000 })).toBeInTheDocument();
+    expect(card('tickets-sold').getByText('0')).toBeInTheDocument();
+    expect(await screen.findByText('No orders yet')).toBeInTheDocument();
+  }, 20_000);
+
+  it('shows the error block only when all four reads failed', async () => {
+    service({});
+    await renderApp('/');
+    expect(await screen.findByText("Couldn't load the data. Check your connection and try again.", {}, { timeout: 8000 })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Retry' })).toBeInTheDocument();
+  }, 20_000);
+});
