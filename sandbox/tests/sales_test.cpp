@@ -55,10 +55,10 @@ TEST(SalesInput, StatusListsAndCalendarDates) {
        })
     EXPECT_EQ(parseStatusList(row.text), row.ids) << row.name;
 
-  EXPECT_EQ(parseCalendarDate("1970-01-02"), 86400);
-  EXPECT_EQ(parseCalendarDate("2024-02-29"), std::optional<std::int64_t>(1709164800));
+  EXPECT_EQ(parseCalendarDayStart("1970-01-02"), 86400);
+  EXPECT_EQ(parseCalendarDayStart("2024-02-29"), std::optional<std::int64_t>(1709164800));
   for (const char* bad : {"2025-02-29", "2025-13-01", "2025-6-1", "15.06.2025", "2025-06-00", ""})
-    EXPECT_EQ(parseCalendarDate(bad), std::nullopt) << bad;
+    EXPECT_EQ(parseCalendarDayStart(bad), std::nullopt) << bad;
 }
 
 TEST(SalesTransitions, OnlyTheMovesTheServiceAllows) {

@@ -8,11 +8,7 @@
 #include <string_view>
 
 #include "http/request.h"
-
-// Days since 1970-01-01 of a proleptic Gregorian date; nullopt for anything that is not a
-// real "YYYY-MM-DD" date (2025-02-30 included).
-std::optional<std::int64_t> parseCalendarDate(std::string_view text);
-std::string formatCalendarDate(std::int64_t daysSinceEpoch);
+#include "util/calendar_date.h"
 
 // The longest period one request may cover: a year, leap day included.
 inline constexpr std::int64_t kMaxAnalyticsDays = 366;

@@ -10,4 +10,4 @@
 // anything else (an unknown id, a non-number, an empty member).
 std::optional<std::vector<int>> parseStatusList(std::string_view text);
 // "2025-06-15" -> the start of that UTC day in unix seconds; nullopt unless a real date.
-std::optional<std::int64_t> parseCalendarDate(std::string_view text);
+std::optional<std::int64_t> parseCalendarDayStart(std::string_view text);

@@ -71,13 +71,13 @@ Reply listOrders(Call& call) {
       errors["status"] = json::array({"The status must be a known status id or a comma-separated list of them."});
   }
   if (dateFrom) {
-    if (auto at = parseCalendarDate(*dateFrom))
+    if (auto at = parseCalendarDayStart(*dateFrom))
       q.createdFrom = *at;
     else
       errors["date_from"] = json::array({"The date_from must be a date as YYYY-MM-DD."});
   }
   if (dateTo) {
-    if (auto at = parseCalendarDate(*dateTo))
+    if (auto at = parseCalendarDayStart(*dateTo))
       q.createdUntil = *at + 86400;  // the whole last day
     else
       errors["date_to"] = json::array({"The date_to must be a date as YYYY-MM-DD."});
