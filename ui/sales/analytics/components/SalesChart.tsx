@@ -4,6 +4,7 @@ import uPlot from 'uplot';
 import 'uplot/dist/uPlot.min.css';
 import { formatEventDate, formatLongDate, formatMoney, type Currency } from '../../../core/format';
 import { labelOffsets, parseDay, weekdayKey, type DayValue } from '../period';
+import { valueAxisTicks } from './axisScale';
 
 const HEIGHT = 160;
 const LINE = '#534AB7';
@@ -51,16 +52,18 @@ export function SalesChart({ days, currency }: SalesChartProps) {
     const n = days.length;
     const splits = n === 7 ? days.map((_, i) => i) : labelOffsets(n);
     const peaks = peakIndices(values);
+    const ticks = valueAxisTicks(Math.max(0, ...values));
     const opts: uPlot.Options = {
       width: Math.max(200, el.clientWidth),
       height: HEIGHT,
-      padding: [16, 12, 8, 12],
+      // The right padding leaves room for half of the last day's label.
+      padding: [16, 24, 8, 12],
       legend: { show: false },
-      scales: { x: { time: false, range: n > 1 ? [0, n - 1] : [-1, 1] }, y: { range: (_u, _min, max) => [0, Math.max(1, max) * 1.05] } },
+      scales: { x: { time: false, range: n > 1 ? [0, n - 1] : [-1, 1] }, y: { range: () => [0, ticks.at(-1)!] } },
       cursor: { y: false, points: { size: 8, fill: LINE } },
       axes: [
         { splits: () => splits, values: (_u, vals) => vals.map((v) => axisLabel(v)), grid: { show: false }, size: 28, stroke: '#5F5E5A' },
-        { values: (_u, vals) => vals.map((v) => money(v)), size: 56, splits: (_u, _axis, _min, max) => [0, max / 3, (2 * max) / 3, max], grid: { stroke: 'rgba(0,0,0,0.06)', width: 1 }, stroke: '#5F5E5A' },
+        { values: (_u, vals) => vals.map((v) => money(v)), size: 56, splits: () => ticks, grid: { stroke: 'rgba(0,0,0,0.06)', width: 1 }, stroke: '#5F5E5A' },
       ],
       series: [
         {},
