@@ -348,6 +348,32 @@ describe('token refresh', () => {
     expect(await secureStorage.getAccessToken()).toBe('other-account');
   });
 
+  it('a 401 answered after the refresh ended repeats with the new token instead of refreshing again', async () => {
+    await secureStorage.setAccessToken('expired', 1);
+    let releaseSlow!: () => void;
+    const slowAnswer = new Promise<void>((r) => (releaseSlow = r));
+    const svc = tokenService();
+    server.use(
+      http.get(api('/things/slow'), async ({ request }) => {
+        const auth = request.headers.get('Authorization');
+        svc.seen.push({ path: 'slow', auth });
+        if (auth !== 'Bearer valid') {
+          await slowAnswer;
+          return HttpResponse.json({ message: 'Unauthenticated.' }, { status: 401 });
+        }
+        return HttpResponse.json({ success: true, data: { n: 'slow' } });
+      }),
+    );
+    const slow = apiGet('/things/slow');
+    await vi.waitFor(() => expect(svc.seen.filter((s) => s.path === 'slow')).toHaveLength(1));
+    await expect(apiGet('/things/1')).resolves.toEqual({ n: '1' });
+    expect(svc.refreshCalls()).toBe(1);
+    releaseSlow();
+    await expect(slow).resolves.toEqual({ n: 'slow' });
+    expect(svc.refreshCalls()).toBe(1);
+    expect(svc.seen.filter((s) => s.path === 'slow').map((s) => s.auth)).toEqual(['Bearer expired', 'Bearer valid']);
+  });
+
   it('a request that joins a refresh already running does not start another', async () => {
     await secureStorage.setAccessToken('expired', 1);
     let release!: () => void;

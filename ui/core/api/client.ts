@@ -12,6 +12,8 @@ declare module 'axios' {
   interface InternalAxiosRequestConfig {
     /** Set once a request has been repeated after a token refresh; it is never repeated twice. */
     zentiaRepeated?: boolean;
+    /** The session token this request went out with, when the client added it. */
+    zentiaSessionToken?: string;
   }
 }
 
@@ -50,7 +52,10 @@ apiClient.interceptors.request.use(async (config) => {
   // A caller's own Authorization (another account's token, a signed download) is kept.
   if (!config.headers.has('Authorization')) {
     const token = await secureStorage.getAccessToken();
-    if (token) config.headers.set('Authorization', `Bearer ${token}`);
+    if (token) {
+      config.headers.set('Authorization', `Bearer ${token}`);
+      config.zentiaSessionToken = token;
+    }
   }
   return config;
 });
@@ -148,6 +153,13 @@ apiClient.interceptors.response.use(undefined, async (error: unknown) => {
     throw error;
   }
   config.zentiaRepeated = true;
+  // Sent with a token that a refresh has replaced since (its answer came after the refresh
+  // ended): the new token is tried as it is, without renewing the session a second time.
+  const current = config.zentiaSessionToken ? await secureStorage.getAccessToken() : null;
+  if (current && current !== config.zentiaSessionToken) {
+    config.headers.set('Authorization', `Bearer ${current}`);
+    return apiClient.request(config);
+  }
   const token = await sharedRefresh();
   if (token === 'stale') throw error;
   if (token) {

@@ -1,7 +1,10 @@
+import type { ReactNode } from 'react';
 import { Icon, type IconName } from './Icon';
 
 export interface SectionStateProps {
   icon?: IconName;
+  /** A domain's own icon, drawn in place of `icon`. */
+  iconElement?: ReactNode;
   title: string;
   description?: string | null;
   actionLabel?: string | null;
@@ -9,10 +12,10 @@ export interface SectionStateProps {
 }
 
 /** The standard empty, error and not-found block of lists and records. */
-export function SectionState({ icon, title, description, actionLabel, onActionPress }: SectionStateProps) {
+export function SectionState({ icon, iconElement, title, description, actionLabel, onActionPress }: SectionStateProps) {
   return (
     <div className="flex flex-col items-center gap-1.5 rounded-2xl border border-dashed border-line px-6 py-8 text-center">
-      {icon && <Icon name={icon} size={22} className="mb-1 text-ink-secondary" />}
+      {iconElement ?? (icon && <Icon name={icon} size={22} className="mb-1 text-ink-secondary" />)}
       <p className="text-sm font-medium text-ink">{title}</p>
       {description && <p className="text-xs text-ink-secondary">{description}</p>}
       {actionLabel && onActionPress && (
