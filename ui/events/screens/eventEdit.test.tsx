@@ -1,30 +1,12 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
-import { setupServer } from 'msw/node';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { useAuthStore } from '../../core/auth';
-import { env } from '../../core/env';
-import { i18n } from '../../core/i18n';
-import { queryClient } from '../../core/query/queryClient';
-import { renderApp, setWindowWidth } from '../../tooling/renderApp';
+import { describe, expect, it } from 'vitest';
+import { renderApp } from '../../tooling/renderApp';
+import { signedInScreenTests } from '../../tooling/signedInTests';
 import type { Event } from '../events.records';
 
-const server = setupServer();
-beforeAll(() => server.listen({ onUnhandledRequest: 'bypass' }));
-afterEach(() => {
-  server.resetHandlers();
-  queryClient.clear();
-});
-afterAll(() => server.close());
-beforeEach(async () => {
-  useAuthStore.setState({ status: 'unknown', user: null, organizer: null });
-  window.localStorage.setItem('zentia.secure.zentia.auth.access_token', 'tok');
-  window.localStorage.setItem('zentia.app.zentia.auth.user', JSON.stringify({ id: 1, name: 'Ana', email: 'ana@zentia.test' }));
-  setWindowWidth(1280);
-  await i18n.changeLanguage('en');
-});
+const { server, api } = signedInScreenTests();
 
-const api = (path: string) => `${env.apiBaseUrl}${path}`;
 const EVENT: Event = { uuid: 'ev1', name: 'Jazz ', organizer_publish_status: true, contacts: { email: 'a@b.co' }, timezone: 'Europe/Belgrade' };
 
 /** The event and its lookups; `onUpdate` answers the save and sees its body. */
