@@ -166,6 +166,8 @@ test('a page that replaces JSON and the prototypes still invokes, and never sees
 test('links and new windows to web addresses open in the system browser; file links are left alone', async () => {
   const opened = openerRecord(user.home);
   const page = await appPage(opened.env);
+  // A guest lands on the sign-in route; the router may still be on its way there.
+  await expect(page).toHaveURL('zentia-app://app/login');
   const start = page.url();
   await page.evaluate(() => {
     document.body.insertAdjacentHTML(
