@@ -115,6 +115,7 @@ test('an invoke from the app page works; from a foreign frame or page nothing ge
     expect(fromFrame.bridge).toBe(false);
 
     // The main frame cannot become a foreign page: the address goes to the system instead.
+    await expect(page).toHaveURL('zentia-app://app/login');
     const before = page.url();
     await page.evaluate((href) => {
       location.href = href;
