@@ -226,6 +226,39 @@ TEST_F(AnalyticsTest, ConversionFollowsTheFunnelAndItsBreakdowns) {
             {{"/kpis/event_page_view_pairs", 0}, {"/funnel", json::array()}});
 }
 
+// A day whose two paid orders lie far apart among unpaid ones (the answers then look each
+// order up instead of reading the whole id range), one of them brought by a visit recorded
+// the evening before the period.
+TEST_F(AnalyticsTest, OrdersFarApartAndVisitsBeforeThePeriodStillCount) {
+  auto early = addOrder(eventA, 2, 60, 2, "2025-06-14T00:00:30Z", "card");
+  attribute(early, addVisit(eventA, "s9", "2025-06-13T23:58:00Z", 4, "tablet", "newsletter", "email", "autumn", {}));
+  for (int i = 0; i < 30; ++i) addOrder(eventB, 1, 10, 1, "2025-06-14T06:00:00Z", "card");
+  auto late = addOrder(eventB, 2, 20, 2, "2025-06-14T12:00:00Z", "cash");
+  attribute(late, addVisit(eventB, "s10", "2025-06-14T11:50:00Z", 4, "mobile", {}, {}, {}, {}, "direct"));
+  const std::string day = "start_date=2025-06-14&end_date=2025-06-14";
+
+  expectAll(get("/analytics/sales?" + day),
+            {{"/kpis/total_revenue", 80.0}, {"/series/sales_by_day/0/tickets_sold", 4}});
+  expectAll(get("/analytics/popular?" + day + "&sort=tickets"),
+            {{"/events/0/name", "Alpha"}, {"/events/0/tickets_sold", 2}, {"/events/1/tickets_sold", 2}});
+  auto utm = get("/analytics/utm?" + day + "&group_by=source");
+  expectAll(utm, {{"/kpis/total_visits", 1},
+                  {"/kpis/tagged_sales_count", 1},
+                  {"/kpis/tagged_revenue", 60.0},
+                  {"/charts/campaign_revenue", json::array({{{"label", "autumn"}, {"revenue", 60.0}}})},
+                  {"/rows", json::array()}});
+  auto conversion = get("/analytics/conversion?" + day);
+  expectAll(
+      conversion,
+      {{"/kpis/event_page_view_pairs", 1},
+       {"/kpis/orders_paid", 2},
+       {"/funnel/4/count", 32},
+       {"/by_device",
+        json::array(
+            {{{"device", "mobile"}, {"page_views_pairs", 1}, {"checkout_started", 1}, {"ch_purchase_sessions", 1}}})},
+       {"/by_traffic_channel/0/channel", "direct"}});
+}
+
 TEST_F(AnalyticsTest, RefusesBadPeriodsAndForeignEvents) {
   struct Row {
     const char* name;

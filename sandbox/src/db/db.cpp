@@ -27,6 +27,9 @@ Db::Db(const std::string& path, int busyTimeoutMs, std::function<void()> onWait)
   // WAL with NORMAL sync survives a killed process without corruption; only the last
   // transactions before a power loss may be lost.
   exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // Reports read whole indexes of a few hundred thousand rows: mapped pages and a larger
+  // page cache spare them a read call and a copy per page.
+  exec("PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768;");
 }
 
 // What sqlite3_busy_timeout does, with a call when the wait begins: short naps first, since
@@ -114,6 +117,10 @@ double Stmt::real(int col) const { return sqlite3_column_double(m_stmt, col); }
 std::string Stmt::text(int col) const {
   auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
   return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col))) : std::string();
+}
+std::string_view Stmt::textView(int col) const {
+  auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, col))) : std::string_view();
 }
 std::optional<std::int64_t> Stmt::optInteger(int col) const {
   if (isNull(col)) return std::nullopt;

@@ -86,6 +86,8 @@ class Stmt {
   std::int64_t integer(int col) const;
   double real(int col) const;
   std::string text(int col) const;
+  // The text of a column without a copy; valid until the next step, reset or column read.
+  std::string_view textView(int col) const;
   std::optional<std::int64_t> optInteger(int col) const;
   std::optional<double> optReal(int col) const;
   std::optional<std::string> optText(int col) const;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
+#include "areas/analytics/analytics_rows.h"
 #include "core/business_constants.h"
 
 namespace {
@@ -15,28 +18,7 @@ using nlohmann::json;
 double cents(double amount) { return std::round(amount * 100.0) / 100.0; }
 double percent(double part, double whole) { return whole > 0 ? std::round(part / whole * 10000.0) / 100.0 : 0.0; }
 
-// The tickets an order holds, counted where they live.
-#define SQL_ORDER_TICKETS "(SELECT count(*) FROM tickets t WHERE t.order_id = o.id)"
-// A visit that came by a link with any UTM tag.
-#define SQL_TAGGED(v)                                                                                     \
-  "(" v ".utm_source IS NOT NULL OR " v ".utm_medium IS NOT NULL OR " v ".utm_campaign IS NOT NULL OR " v \
-  ".utm_content IS NOT NULL)"
-// The channel of a visit: the social networks by their source, paid traffic by its medium,
-// untagged visits without a referrer as direct, anything else as other.
-#define SQL_CHANNEL(v)                                                                 \
-  "CASE WHEN lower(" v ".utm_source) LIKE '%instagram%' OR lower(" v                   \
-  ".utm_source) = 'ig' THEN 'instagram'"                                               \
-  " WHEN lower(" v ".utm_source) LIKE '%telegram%' OR lower(" v                        \
-  ".utm_source) = 'tg' THEN 'telegram'"                                                \
-  " WHEN lower(" v                                                                     \
-  ".utm_medium) IN ('cpc', 'ppc', 'paid', 'ads', 'paid_social', 'display') THEN 'ads'" \
-  " WHEN NOT " SQL_TAGGED(v) " AND " v ".referrer_kind = 'direct' THEN 'direct' ELSE 'other' END"
-
-// "AND o.event_id = ?4" (or the visits' column) when the period names an event: the
-// organizer, the period's bounds and the event are ?1 to ?4 in every statement.
-std::string eventClause(const AnalyticsPeriod& p, const char* column) {
-  return p.eventId ? std::string(" AND ") + column + " = ?4" : std::string();
-}
+constexpr const char* kNone = "—";
 
 void bindPeriod(Stmt& s, std::int64_t org, const AnalyticsPeriod& p) {
   s.with(org, p.from(), p.until());
@@ -51,48 +33,105 @@ json orNull(double value, const std::string& name) {
   return value > 0 ? json{{"value", value}, {"name", name}} : json(nullptr);
 }
 
+// The organizer's events by id: name, and whether it is on sale (published, not archived).
+struct EventInfo {
+  std::string uuid, name;
+  bool live = false;
+  std::optional<std::int64_t> capacity;  // known only when every date has one
+};
+std::map<std::int64_t, EventInfo> organizerEvents(Db& db, std::int64_t org) {
+  Stmt s(db,
+         "SELECT e.id, e.uuid, e.name, e.is_published = 1 AND e.archived_at IS NULL,"
+         " (SELECT CASE WHEN count(*) > 0 AND count(d.capacity) = count(*) THEN sum(d.capacity) END"
+         "  FROM event_dates d WHERE d.event_id = e.id)"
+         " FROM events e WHERE e.organizer_id = ?1");
+  s.with(org);
+  std::map<std::int64_t, EventInfo> events;
+  while (s.step()) events[s.integer(0)] = {s.text(1), s.text(2), s.integer(3) != 0, s.optInteger(4)};
+  return events;
+}
+
 }  // namespace
 
 json AnalyticsStore::sales(const AnalyticsPeriod& p) {
-  Stmt s(m_db, "SELECT (o.created_at - ?2) / 86400, sum(o.amount_total), sum(" SQL_ORDER_TICKETS
-               ") FROM orders o WHERE o.organizer_id = ?1 AND o.status_id = " SQL_ORDER_PAID
-               " AND o.created_at >= ?2 AND o.created_at < ?3" +
-                   eventClause(p, "o.event_id") + " GROUP BY 1 ORDER BY 1");
-  bindPeriod(s, m_org, p);
+  const auto orders = paidOrders(m_db, m_org, p, true);
+  const auto tickets = ticketsPerOrder(m_db, orders);
+  std::map<std::int64_t, std::pair<double, std::int64_t>> byDay;
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    auto& day = byDay[(orders[i].createdAt - p.from()) / 86400];
+    day.first += orders[i].amount;
+    day.second += tickets[i];
+  }
   json days = json::array();
   double total = 0;
-  while (s.step()) {
-    total += s.real(1);
-    days.push_back({{"date", formatCalendarDate(p.firstDay + s.integer(0))},
-                    {"revenue", cents(s.real(1))},
-                    {"tickets_sold", s.integer(2)}});
+  for (const auto& [day, sold] : byDay) {
+    total += sold.first;
+    days.push_back({{"date", formatCalendarDate(p.firstDay + day)},
+                    {"revenue", cents(sold.first)},
+                    {"tickets_sold", sold.second}});
   }
   return {
       {"kpis", {{"total_revenue", cents(total)}}}, {"series", {{"sales_by_day", days}}}, {"meta", meta(p, m_currency)}};
 }
 
 json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
-  // Fill is the period's sold tickets against the event's capacity: the capacities of its
-  // dates, known only when every date has one.
-  static const char* kOrder[] = {"tickets DESC, revenue DESC", "revenue DESC, tickets DESC",
-                                 "viewers DESC, tickets DESC"};
-  Stmt s(m_db,
-         std::string("WITH sold AS (SELECT o.event_id, sum(o.amount_total) AS revenue, sum(" SQL_ORDER_TICKETS
-                     ") AS tickets FROM orders o WHERE o.organizer_id = ?1 AND o.status_id = " SQL_ORDER_PAID
-                     " AND o.created_at >= ?2 AND o.created_at < ?3 GROUP BY o.event_id),"
-                     " viewed AS (SELECT event_id, count(DISTINCT session_id) AS viewers FROM page_visits"
-                     " WHERE organizer_id = ?1 AND visited_at >= ?2 AND visited_at < ?3 GROUP BY event_id)"
-                     " SELECT e.id, e.uuid, e.name, coalesce(s.revenue, 0) AS revenue,"
-                     " coalesce(s.tickets, 0) AS tickets, coalesce(v.viewers, 0) AS viewers,"
-                     " (SELECT CASE WHEN count(*) > 0 AND count(d.capacity) = count(*) THEN sum(d.capacity) END"
-                     "  FROM event_dates d WHERE d.event_id = e.id)"
-                     " FROM events e LEFT JOIN sold s ON s.event_id = e.id LEFT JOIN viewed v ON v.event_id = e.id"
-                     " WHERE e.organizer_id = ?1 AND (s.event_id IS NOT NULL OR v.event_id IS NOT NULL"
-                     "  OR (e.is_published = 1 AND e.archived_at IS NULL))"
-                     " ORDER BY ") +
-             kOrder[static_cast<int>(sort)] + ", e.name, e.id");
-  s.with(m_org, p.from(), p.until());
-  json events = json::array();
+  const auto orders = paidOrders(m_db, m_org, p, false);
+  const auto tickets = ticketsPerOrder(m_db, orders);
+  struct Figures {
+    double revenue = 0;
+    std::int64_t tickets = 0, viewers = 0;
+    bool sold = false;
+  };
+  std::unordered_map<std::int64_t, Figures> byEvent;
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    auto& f = byEvent[orders[i].eventId];
+    f.sold = true;
+    f.revenue += orders[i].amount;
+    f.tickets += tickets[i];
+  }
+  TextIds texts;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> seen;  // event, visitor
+  for (const auto& v : periodVisits(m_db, m_org, p, false, kVisitCore, texts)) seen.emplace_back(v.eventId, v.session);
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  for (const auto& [eventId, _] : seen) ++byEvent[eventId].viewers;
+
+  struct Row {
+    std::int64_t id;
+    const EventInfo* event;
+    const Figures* figures;
+  };
+  static const Figures none;
+  const auto events = organizerEvents(m_db, m_org);
+  std::vector<Row> rows;
+  for (const auto& [id, event] : events) {
+    auto it = byEvent.find(id);
+    const Figures* f = it == byEvent.end() ? &none : &it->second;
+    // Every event with sales or views in the period, and the ones on sale without either.
+    if (f->sold || f->viewers > 0 || event.live) rows.push_back({id, &event, f});
+  }
+  auto viewers = [](const Row& r) { return r.figures->viewers; };
+  std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    const auto& fa = *a.figures;
+    const auto& fb = *b.figures;
+    switch (sort) {
+      case PopularSort::Tickets:
+        if (fa.tickets != fb.tickets) return fa.tickets > fb.tickets;
+        if (fa.revenue != fb.revenue) return fa.revenue > fb.revenue;
+        break;
+      case PopularSort::Revenue:
+        if (fa.revenue != fb.revenue) return fa.revenue > fb.revenue;
+        if (fa.tickets != fb.tickets) return fa.tickets > fb.tickets;
+        break;
+      case PopularSort::Views:
+        if (viewers(a) != viewers(b)) return viewers(a) > viewers(b);
+        if (fa.tickets != fb.tickets) return fa.tickets > fb.tickets;
+        break;
+    }
+    return a.event->name != b.event->name ? a.event->name < b.event->name : a.id < b.id;
+  });
+
+  json list = json::array();
   struct Best {
     double value = 0;
     std::string name;
@@ -100,28 +139,28 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
       if (v > value) value = v, name = n;
     }
   } byTickets, byRevenue, byViews, byVelocity;
-  while (s.step()) {
-    auto name = s.text(2);
-    auto revenue = cents(s.real(3));
-    auto tickets = s.integer(4);
-    auto viewers = s.integer(5);
-    auto capacity = s.optInteger(6);
+  for (const auto& row : rows) {
+    const auto& name = row.event->name;
+    const auto revenue = cents(row.figures->revenue);
+    const auto sold = row.figures->tickets;
+    const auto capacity = row.event->capacity;
+    // Fill is the period's sold tickets against the capacity of the event's dates.
     json fill = capacity && *capacity > 0
-                    ? json(std::round(static_cast<double>(tickets) * 1000.0 / static_cast<double>(*capacity)) / 10.0)
+                    ? json(std::round(static_cast<double>(sold) * 1000.0 / static_cast<double>(*capacity)) / 10.0)
                     : json(nullptr);
-    events.push_back({{"event_uuid", s.text(1)},
-                      {"event_id", s.integer(0)},
-                      {"name", name},
-                      {"revenue", revenue},
-                      {"tickets_sold", tickets},
-                      {"pct_of_capacity", fill},
-                      {"uniq_viewers", viewers}});
-    byTickets.offer(static_cast<double>(tickets), name);
+    list.push_back({{"event_uuid", row.event->uuid},
+                    {"event_id", row.id},
+                    {"name", name},
+                    {"revenue", revenue},
+                    {"tickets_sold", sold},
+                    {"pct_of_capacity", fill},
+                    {"uniq_viewers", viewers(row)}});
+    byTickets.offer(static_cast<double>(sold), name);
     byRevenue.offer(revenue, name);
-    byViews.offer(static_cast<double>(viewers), name);
-    byVelocity.offer(std::round(static_cast<double>(tickets) * 100.0 / static_cast<double>(p.days)) / 100.0, name);
+    byViews.offer(static_cast<double>(viewers(row)), name);
+    byVelocity.offer(std::round(static_cast<double>(sold) * 100.0 / static_cast<double>(p.days)) / 100.0, name);
   }
-  return {{"events", events},
+  return {{"events", list},
           {"top_cards",
            {{"top_by_tickets", orNull(byTickets.value, byTickets.name)},
             {"top_by_revenue", orNull(byRevenue.value, byRevenue.name)},
@@ -131,52 +170,17 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
 }
 
 json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
-  const auto visitsWhere =
-      " WHERE v.organizer_id = ?1 AND v.visited_at >= ?2 AND v.visited_at < ?3" + eventClause(p, "v.event_id");
-  const auto paidWhere = " WHERE o.organizer_id = ?1 AND o.status_id = " SQL_ORDER_PAID
-                         " AND o.created_at >= ?2 AND o.created_at < ?3" +
-                         eventClause(p, "o.event_id");
+  TextIds texts;
+  const auto visits = periodVisits(m_db, m_org, p, true, kVisitTags, texts);
+  const auto orders = paidOrders(m_db, m_org, p, true);
+  std::deque<VisitRow> earlier;
+  const auto origins = attributedVisits(m_db, orders, visits, kVisitTags, earlier, texts);
+  // A missing tag reads "—", and groups with a tag of that very text.
+  const int none = texts.id(kNone);
+  auto tag = [&](const VisitRow& v, UtmTag t) { return v.tags[t] == TextIds::kNull ? none : v.tags[t]; };
 
-  Stmt totals(m_db, "SELECT count(*), count(DISTINCT v.session_id), coalesce(sum(" SQL_TAGGED(
-                        "v") "), 0)"
-                             " FROM page_visits v" +
-                        visitsWhere);
-  bindPeriod(totals, m_org, p);
-  totals.step();
-  const auto visits = totals.integer(0);
-
-  Stmt tagged(m_db,
-              "SELECT count(*), coalesce(sum(o.amount_total), 0) FROM orders o"
-              " JOIN order_attribution a ON a.order_id = o.id JOIN page_visits v ON v.id = a.visit_id" +
-                  paidWhere + " AND " SQL_TAGGED("v"));
-  bindPeriod(tagged, m_org, p);
-  tagged.step();
-
-  // The five largest sources by visits, the rest in one remainder bucket.
-  json sources = json::array();
-  Stmt src(m_db, "SELECT coalesce(v.utm_source, '—'), count(*) FROM page_visits v" + visitsWhere +
-                     " GROUP BY 1 ORDER BY 2 DESC, 1");
-  bindPeriod(src, m_org, p);
-  std::int64_t other = 0;
-  while (src.step()) {
-    if (sources.size() < 5)
-      sources.push_back({{"label", src.text(0)}, {"value", src.integer(1)}});
-    else
-      other += src.integer(1);
-  }
-  if (other > 0) sources.push_back({{"label", "__other"}, {"value", other}});
-
-  json campaigns = json::array();
-  Stmt camp(m_db,
-            "SELECT coalesce(v.utm_campaign, '—'), sum(o.amount_total) FROM orders o"
-            " JOIN order_attribution a ON a.order_id = o.id JOIN page_visits v ON v.id = a.visit_id" +
-                paidWhere + " AND " SQL_TAGGED("v") " GROUP BY 1 ORDER BY 2 DESC, 1");
-  bindPeriod(camp, m_org, p);
-  while (camp.step()) campaigns.push_back({{"label", camp.text(0)}, {"revenue", cents(camp.real(1))}});
-
-  // A column the grouping does not split by still names its value when the whole group
+  // The tags a grouping splits by; the others still name their value when the whole group
   // shares one.
-  const std::array<const char*, 4> columns = {"utm_source", "utm_medium", "utm_campaign", "utm_content"};
   const std::array<bool, 4> grouped = [&]() -> std::array<bool, 4> {
     switch (grouping) {
       case UtmGrouping::Source:
@@ -190,47 +194,107 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
     }
     return {true, false, false, false};
   }();
-  std::string select, groupBy;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::string col = std::string("v.") + columns[i];
-    select += grouped[i] ? "coalesce(" + col + ", '—'), "
-                         : "CASE WHEN count(DISTINCT " + col + ") = 1 THEN max(" + col + ") ELSE '—' END, ";
-    if (grouped[i]) groupBy += (groupBy.empty() ? "" : ", ") + std::string("coalesce(") + col + ", '—')";
+  using Key = std::array<int, 4>;  // text ids of the grouped tags, 0 elsewhere
+  auto groupKey = [&](const VisitRow& v) {
+    Key key{};
+    for (std::size_t t = 0; t < 4; ++t)
+      if (grouped[t]) key[t] = tag(v, static_cast<UtmTag>(t));
+    return key;
+  };
+
+  std::vector<std::uint64_t> visitors;
+  visitors.reserve(visits.size());
+  std::int64_t taggedVisits = 0;
+  std::map<int, std::int64_t> bySource;
+  constexpr int kUnset = -2, kMixed = -3;
+  struct Group {
+    std::int64_t views = 0;
+    std::array<int, 4> value{kUnset, kUnset, kUnset, kUnset};  // the one tag its visits share
+  };
+  std::map<Key, Group> groups;
+  std::map<int, std::vector<std::uint64_t>> untagged;  // visitors by referrer kind
+  for (const auto& v : visits) {
+    visitors.push_back(v.session);
+    ++bySource[tag(v, Source)];
+    if (!v.tagged()) {
+      untagged[v.referrer].push_back(v.session);
+      continue;
+    }
+    ++taggedVisits;
+    auto& g = groups[groupKey(v)];
+    ++g.views;
+    for (std::size_t t = 0; t < 4; ++t) {
+      if (v.tags[t] == TextIds::kNull || g.value[t] == kMixed) continue;
+      g.value[t] = g.value[t] == kUnset || g.value[t] == v.tags[t] ? v.tags[t] : kMixed;
+    }
   }
-  // Views come from the period's tagged visits, orders and revenue from the period's paid
-  // orders that came by them; each side is one pass over its own index, joined here by group.
-  Stmt viewsQuery(m_db, "SELECT " + select + "count(*) FROM page_visits v" + visitsWhere +
-                            " AND " SQL_TAGGED("v") " GROUP BY " + groupBy);
-  bindPeriod(viewsQuery, m_org, p);
-  Stmt ordersQuery(m_db, "SELECT " + groupBy +
-                             ", count(*), sum(o.amount_total) FROM orders o"
-                             " JOIN order_attribution a ON a.order_id = o.id JOIN page_visits v ON v.id = a.visit_id" +
-                             paidWhere + " AND " SQL_TAGGED("v") " GROUP BY " + groupBy);
-  bindPeriod(ordersQuery, m_org, p);
-  std::map<std::vector<std::string>, std::pair<std::int64_t, double>> sold;
-  const auto groupColumns = static_cast<int>(std::count(grouped.begin(), grouped.end(), true));
-  while (ordersQuery.step()) {
-    std::vector<std::string> key;
-    for (int i = 0; i < groupColumns; ++i) key.push_back(ordersQuery.text(i));
-    sold[key] = {ordersQuery.integer(groupColumns), ordersQuery.real(groupColumns + 1)};
+
+  std::int64_t taggedSales = 0;
+  double taggedRevenue = 0;
+  std::map<int, double> byCampaign;
+  std::map<Key, std::pair<std::int64_t, double>> sold;
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    const VisitRow* v = origins[i];
+    if (!v || !v->tagged()) continue;
+    ++taggedSales;
+    taggedRevenue += orders[i].amount;
+    byCampaign[tag(*v, Campaign)] += orders[i].amount;
+    auto& s = sold[groupKey(*v)];
+    ++s.first;
+    s.second += orders[i].amount;
   }
+
+  // Largest first; equal ones by their label.
+  auto ranked = [&](const auto& byId) {
+    using Value = typename std::decay_t<decltype(byId)>::mapped_type;
+    std::vector<std::pair<std::string, Value>> list;
+    for (const auto& [id, value] : byId) list.emplace_back(texts.text(id), value);
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    return list;
+  };
+
+  // The five largest sources by visits, the rest in one remainder bucket.
+  json sources = json::array();
+  std::int64_t other = 0;
+  for (const auto& [label, count] : ranked(bySource)) {
+    if (sources.size() < 5)
+      sources.push_back({{"label", label}, {"value", count}});
+    else
+      other += count;
+  }
+  if (other > 0) sources.push_back({{"label", "__other"}, {"value", other}});
+
+  json campaigns = json::array();
+  for (const auto& [label, revenue] : ranked(byCampaign))
+    campaigns.push_back({{"label", label}, {"revenue", cents(revenue)}});
+
+  static constexpr std::array<const char*, 4> kColumns = {"source", "medium", "campaign", "content"};
+  // Rows start in the order of their labels, then go by revenue and views.
+  std::vector<std::pair<std::vector<std::string>, json>> labelled;
+  for (const auto& [key, g] : groups) {
+    json row;
+    std::vector<std::string> labels;
+    for (std::size_t t = 0; t < 4; ++t) {
+      if (grouped[t]) {
+        labels.push_back(texts.text(key[t]));
+        row[kColumns[t]] = labels.back();
+      } else {
+        row[kColumns[t]] = g.value[t] >= 0 ? texts.text(g.value[t]) : std::string(kNone);
+      }
+    }
+    auto it = sold.find(key);
+    const auto orderCount = it == sold.end() ? 0 : it->second.first;
+    row["revenue"] = cents(it == sold.end() ? 0.0 : it->second.second);
+    row["views"] = g.views;
+    row["orders"] = orderCount;
+    row["conversion_rate"] = percent(static_cast<double>(orderCount), static_cast<double>(g.views));
+    labelled.emplace_back(std::move(labels), std::move(row));
+  }
+  std::sort(labelled.begin(), labelled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   json rows = json::array();
-  while (viewsQuery.step()) {
-    auto text = [&](int col) { return viewsQuery.isNull(col) ? std::string("—") : viewsQuery.text(col); };
-    std::vector<std::string> key;
-    for (int i = 0; i < 4; ++i)
-      if (grouped[static_cast<std::size_t>(i)]) key.push_back(text(i));
-    auto views = viewsQuery.integer(4);
-    auto [orders, revenue] = sold.count(key) ? sold[key] : std::pair<std::int64_t, double>{0, 0.0};
-    rows.push_back({{"source", text(0)},
-                    {"medium", text(1)},
-                    {"campaign", text(2)},
-                    {"content", text(3)},
-                    {"revenue", cents(revenue)},
-                    {"views", views},
-                    {"orders", orders},
-                    {"conversion_rate", percent(static_cast<double>(orders), static_cast<double>(views))}});
-  }
+  for (auto& [_, row] : labelled) rows.push_back(std::move(row));
   std::stable_sort(rows.begin(), rows.end(), [](const json& a, const json& b) {
     return a["revenue"].get<double>() != b["revenue"].get<double>()
                ? a["revenue"].get<double>() > b["revenue"].get<double>()
@@ -239,22 +303,20 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   if (rows.size() > 100) rows.erase(rows.begin() + 100, rows.end());
 
   json unattributed = {{"direct", {{"sessions", 0}}}, {"no_utm", {{"sessions", 0}}}, {"unknown", {{"sessions", 0}}}};
-  Stmt un(m_db, "SELECT v.referrer_kind, count(DISTINCT v.session_id) FROM page_visits v" + visitsWhere +
-                    " AND NOT " SQL_TAGGED("v") " GROUP BY 1");
-  bindPeriod(un, m_org, p);
-  while (un.step()) {
-    auto kind = un.text(0);
+  for (auto& [referrer, seen] : untagged) {
+    const auto& kind = texts.text(referrer);
     auto bucket = kind == "direct" ? "direct" : kind == "internal" ? "no_utm" : "unknown";
-    unattributed[bucket]["sessions"] = un.integer(1);
+    unattributed[bucket]["sessions"] = countDistinct(seen);
   }
 
+  const auto visitCount = static_cast<std::int64_t>(visits.size());
   return {
-      {"flags", {{"has_traffic", visits > 0}, {"has_utm_labels", totals.integer(2) > 0}, {"utm_filter_active", false}}},
+      {"flags", {{"has_traffic", visitCount > 0}, {"has_utm_labels", taggedVisits > 0}, {"utm_filter_active", false}}},
       {"kpis",
-       {{"total_visits", visits},
-        {"unique_visitors", totals.integer(1)},
-        {"tagged_sales_count", tagged.integer(0)},
-        {"tagged_revenue", cents(tagged.real(1))}}},
+       {{"total_visits", visitCount},
+        {"unique_visitors", countDistinct(visitors)},
+        {"tagged_sales_count", taggedSales},
+        {"tagged_revenue", cents(taggedRevenue)}}},
       {"charts", {{"sources_distribution", sources}, {"campaign_revenue", campaigns}}},
       {"rows", rows},
       {"unattributed", unattributed},
@@ -262,31 +324,65 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
 }
 
 json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
-  const auto visitsWhere =
-      " WHERE v.organizer_id = ?1 AND v.visited_at >= ?2 AND v.visited_at < ?3" + eventClause(p, "v.event_id");
-  const auto ordersWhere =
-      " WHERE o.organizer_id = ?1 AND o.created_at >= ?2 AND o.created_at < ?3" + eventClause(p, "o.event_id");
-  const auto paidWhere = ordersWhere + " AND o.status_id = " SQL_ORDER_PAID;
-  // One visitor looking at one event counts once, at the furthest step any of their visits
-  // reached.
-  const auto pairs =
-      "WITH pairs AS (SELECT v.session_id, v.event_id, max(v.furthest_step) AS step,"
-      " max(v.device) AS device, max(" SQL_CHANNEL("v") ") AS channel FROM page_visits v" +
-      visitsWhere + " GROUP BY v.session_id, v.event_id) ";
+  TextIds texts;
+  const auto visits = periodVisits(m_db, m_org, p, true, kVisitDevice, texts);
+  const auto paid = paidOrders(m_db, m_org, p, true);
+  std::deque<VisitRow> earlier;
+  const auto origins = attributedVisits(m_db, paid, visits, kVisitDevice, earlier, texts);
 
-  Stmt steps(m_db, pairs +
-                       "SELECT count(*), coalesce(sum(step >= 2), 0), coalesce(sum(step >= 3), 0),"
-                       " coalesce(sum(step >= 4), 0) FROM pairs");
-  bindPeriod(steps, m_org, p);
-  steps.step();
-  Stmt orders(m_db, "SELECT count(*), coalesce(sum(o.status_id = " SQL_ORDER_PAID "), 0) FROM orders o" + ordersWhere);
-  bindPeriod(orders, m_org, p);
-  orders.step();
+  // One visitor looking at one event counts once, at the furthest step any of their visits
+  // reached, with the greatest device and channel name among those visits.
+  struct Pair {
+    std::uint64_t session;
+    std::int64_t eventId;
+    int step, device, channel;
+  };
+  std::vector<Pair> pairs;
+  pairs.reserve(visits.size());
+  for (const auto& v : visits) pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+    return a.session != b.session ? a.session < b.session : a.eventId < b.eventId;
+  });
+  auto greater = [&](int a, int b) { return texts.text(a) < texts.text(b) ? b : a; };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (kept > 0 && pairs[kept - 1].session == pairs[i].session && pairs[kept - 1].eventId == pairs[i].eventId) {
+      auto& pair = pairs[kept - 1];
+      pair.step = std::max(pair.step, pairs[i].step);
+      pair.device = greater(pair.device, pairs[i].device);
+      pair.channel = greater(pair.channel, pairs[i].channel);
+    } else {
+      pairs[kept++] = pairs[i];
+    }
+  }
+  pairs.resize(kept);
+  std::array<std::int64_t, 4> reached{};  // pairs at step >= 1, 2, 3, 4
+  for (const auto& pair : pairs)
+    for (int s = 1; s <= pair.step; ++s) ++reached[static_cast<std::size_t>(s - 1)];
+
+  // Every order of the period, paid or not, by payment method: one pass over the index.
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> byMethod;  // orders, paid
+  std::int64_t created = 0, paidCount = 0;
+  {
+    Stmt orders(m_db, std::string("SELECT coalesce(o.payment_method, 'other'), o.status_id = " SQL_ORDER_PAID
+                                  " FROM orders o INDEXED BY orders_by_time_with_payment"
+                                  " WHERE o.organizer_id = ?1 AND o.created_at >= ?2 AND o.created_at < ?3") +
+                          (p.eventId ? " AND o.event_id = ?4" : ""));
+    bindPeriod(orders, m_org, p);
+    while (orders.step()) {
+      auto method = orders.textView(0);
+      auto it = byMethod.find(method);
+      if (it == byMethod.end())
+        it = byMethod.emplace(std::string(method), std::pair<std::int64_t, std::int64_t>{}).first;
+      const bool isPaid = orders.integer(1) != 0;
+      ++it->second.first, ++created;
+      if (isPaid) ++it->second.second, ++paidCount;
+    }
+  }
 
   static constexpr std::array<const char*, 6> kSteps = {"page_open",     "buy_click",     "select_session",
                                                         "select_ticket", "order_created", "paid"};
-  std::array<std::int64_t, 6> counts = {steps.integer(0), steps.integer(1),  steps.integer(2),
-                                        steps.integer(3), orders.integer(0), orders.integer(1)};
+  std::array<std::int64_t, 6> counts = {reached[0], reached[1], reached[2], reached[3], created, paidCount};
   // A step can never be reached by fewer visitors than the step after it: where the record
   // says so (an order placed without a recorded visit), the step is raised and marked as an
   // estimate.
@@ -306,74 +402,94 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
                       {"step_index", i + 1}});
   }
 
-  const auto viewPairs = steps.integer(0), checkout = steps.integer(3), paid = orders.integer(1);
+  const auto viewPairs = reached[0], checkout = reached[3];
 
-  // Purchases per device and channel: distinct visitors whose visit led to a paid order.
-  auto segment = [&](const char* column, const char* visitExpr, const char* name) {
-    std::map<std::string, std::int64_t> purchases;
-    Stmt bought(m_db, std::string("SELECT ") + visitExpr +
-                          ", count(DISTINCT v.session_id) FROM orders o JOIN order_attribution a ON a.order_id = o.id"
-                          " JOIN page_visits v ON v.id = a.visit_id" +
-                          paidWhere + " GROUP BY 1");
-    bindPeriod(bought, m_org, p);
-    while (bought.step()) purchases[bought.text(0)] = bought.integer(1);
-    Stmt seen(m_db, pairs + "SELECT " + column +
-                        ", count(*), coalesce(sum(step >= 4), 0) FROM pairs GROUP BY 1"
-                        " ORDER BY 2 DESC, 1");
-    bindPeriod(seen, m_org, p);
+  // Pairs and checkouts per device or channel of the pair, and purchases: distinct visitors
+  // whose visit, by its own device or channel, led to a paid order.
+  auto segment = [&](int Pair::*ofPair, int VisitRow::*ofVisit, const char* name) {
+    std::vector<std::pair<int, std::uint64_t>> buyers;
+    for (const VisitRow* v : origins)
+      if (v) buyers.emplace_back(v->*ofVisit, v->session);
+    std::sort(buyers.begin(), buyers.end());
+    buyers.erase(std::unique(buyers.begin(), buyers.end()), buyers.end());
+    std::map<int, std::int64_t> bought;
+    for (const auto& [key, _] : buyers) ++bought[key];
+    std::map<int, std::pair<std::int64_t, std::int64_t>> seen;
+    for (const auto& pair : pairs) {
+      auto& s = seen[pair.*ofPair];
+      ++s.first;
+      if (pair.step >= 4) ++s.second;
+    }
+    std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> ranked;
+    for (const auto& [id, figures] : seen) ranked.emplace_back(texts.text(id), figures);
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+      return a.second.first != b.second.first ? a.second.first > b.second.first : a.first < b.first;
+    });
     json list = json::array();
-    while (seen.step()) {
-      auto key = seen.text(0);
+    for (const auto& [key, figures] : ranked) {
+      const int id = texts.id(key);
       list.push_back({{name, key},
-                      {"page_views_pairs", seen.integer(1)},
-                      {"checkout_started", seen.integer(2)},
-                      {"ch_purchase_sessions", purchases.count(key) ? purchases[key] : 0}});
+                      {"page_views_pairs", figures.first},
+                      {"checkout_started", figures.second},
+                      {"ch_purchase_sessions", bought.count(id) ? bought[id] : 0}});
     }
     return list;
   };
 
-  json payments = json::array();
-  Stmt pay(m_db, "SELECT coalesce(o.payment_method, 'other'), count(*), coalesce(sum(o.status_id = " SQL_ORDER_PAID
-                 "), 0) FROM orders o" +
-                     ordersWhere + " GROUP BY 1 ORDER BY 2 DESC, 1");
-  bindPeriod(pay, m_org, p);
+  // Most orders first; equal ones by their method.
+  std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> methods(byMethod.begin(), byMethod.end());
+  std::stable_sort(methods.begin(), methods.end(),
+                   [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
   static const std::map<std::string, std::string> kPaymentLabels = {
       {"card", "Card"}, {"bank_transfer", "Bank transfer"}, {"cash", "Cash"}, {"other", "Other"}};
-  while (pay.step()) {
-    auto key = pay.text(0);
+  json payments = json::array();
+  for (const auto& [key, figures] : methods) {
     auto label = kPaymentLabels.count(key) ? json(kPaymentLabels.at(key)) : json(nullptr);
     payments.push_back(
         {{"key", key},
          {"label", label},
-         {"orders", pay.integer(1)},
-         {"paid", pay.integer(2)},
-         {"conversion_pct", percent(static_cast<double>(pay.integer(2)), static_cast<double>(pay.integer(1)))}});
+         {"orders", figures.first},
+         {"paid", figures.second},
+         {"conversion_pct", percent(static_cast<double>(figures.second), static_cast<double>(figures.first))}});
   }
 
+  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> perEvent;  // pairs, paid orders
+  for (const auto& pair : pairs) ++perEvent[pair.eventId].first;
+  for (const auto& o : paid) ++perEvent[o.eventId].second;
+  struct EventRow {
+    std::int64_t id;
+    const std::string* name;
+    std::int64_t viewed, paid;
+  };
+  const auto events = organizerEvents(m_db, m_org);
+  std::vector<EventRow> eventRows;
+  for (const auto& [id, event] : events)
+    if (auto it = perEvent.find(id); it != perEvent.end())
+      eventRows.push_back({id, &event.name, it->second.first, it->second.second});
+  std::stable_sort(eventRows.begin(), eventRows.end(), [](const EventRow& a, const EventRow& b) {
+    if (a.paid != b.paid) return a.paid > b.paid;
+    if (a.viewed != b.viewed) return a.viewed > b.viewed;
+    return *a.name < *b.name;
+  });
   json byEvent = json::array();
-  Stmt ev(m_db, pairs + ", paid AS (SELECT o.event_id, count(*) AS n FROM orders o" + paidWhere +
-                    " GROUP BY o.event_id), viewed AS (SELECT event_id, count(*) AS n FROM pairs GROUP BY event_id)"
-                    " SELECT e.id, e.name, coalesce(viewed.n, 0), coalesce(paid.n, 0) FROM events e"
-                    " LEFT JOIN viewed ON viewed.event_id = e.id LEFT JOIN paid ON paid.event_id = e.id"
-                    " WHERE e.organizer_id = ?1 AND (viewed.n > 0 OR paid.n > 0) ORDER BY 4 DESC, 3 DESC, e.name");
-  bindPeriod(ev, m_org, p);
-  while (ev.step())
-    byEvent.push_back({{"event_id", ev.integer(0)},
-                       {"name", ev.text(1)},
-                       {"page_views_pairs", ev.integer(2)},
-                       {"orders_paid", ev.integer(3)},
-                       {"conversion_view_to_paid_pct",
-                        percent(static_cast<double>(ev.integer(3)), static_cast<double>(ev.integer(2)))}});
+  for (const auto& e : eventRows)
+    byEvent.push_back(
+        {{"event_id", e.id},
+         {"name", *e.name},
+         {"page_views_pairs", e.viewed},
+         {"orders_paid", e.paid},
+         {"conversion_view_to_paid_pct", percent(static_cast<double>(e.paid), static_cast<double>(e.viewed))}});
 
-  return {{"kpis",
-           {{"event_page_view_pairs", viewPairs},
-            {"orders_paid", paid},
-            {"conversion_view_to_paid_pct", percent(static_cast<double>(paid), static_cast<double>(viewPairs))},
-            {"conversion_checkout_to_paid_pct", percent(static_cast<double>(paid), static_cast<double>(checkout))}}},
-          {"funnel", funnel},
-          {"by_device", segment("device", "v.device", "device")},
-          {"by_traffic_channel", segment("channel", SQL_CHANNEL("v"), "channel")},
-          {"by_payment_method", payments},
-          {"by_event", byEvent},
-          {"meta", meta(p, m_currency)}};
+  return {
+      {"kpis",
+       {{"event_page_view_pairs", viewPairs},
+        {"orders_paid", paidCount},
+        {"conversion_view_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(viewPairs))},
+        {"conversion_checkout_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(checkout))}}},
+      {"funnel", funnel},
+      {"by_device", segment(&Pair::device, &VisitRow::device, "device")},
+      {"by_traffic_channel", segment(&Pair::channel, &VisitRow::channel, "channel")},
+      {"by_payment_method", payments},
+      {"by_event", byEvent},
+      {"meta", meta(p, m_currency)}};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The analytics answers of one organizer, each computed by SQL aggregates over its orders
-// and recorded page visits for a period; nothing here reads a stored total.
+// The analytics answers of one organizer, each computed from its orders, tickets and
+// recorded page visits of a period (see analytics_rows.h); nothing here reads a stored total.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
