@@ -1,9 +1,10 @@
 // Client for bench/sandbox-analytics: signs in as the demo organizer and asks each analytics
 // answer ROUNDS times per period, one request at a time, printing the median and the slowest
 // time of each. No dependencies.
+import fs from 'node:fs';
 import http from 'node:http';
 
-const [base, roundsArg] = process.argv.slice(2);
+const [base, roundsArg, pidArg] = process.argv.slice(2);
 const rounds = Number(roundsArg);
 const api = `${base}/api/organizer/v1`;
 const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
@@ -51,12 +52,25 @@ for (const days of [7, 30, 90]) {
   }
 }
 
+// The sandbox's own processor time (user + system, in 10 ms ticks), read from /proc: on a
+// machine busy with other work the wall time of an answer says more about the machine.
+const TICK_MS = 10;
+function cpuTicks() {
+  if (!pidArg) return null;
+  const fields = fs.readFileSync(`/proc/${pidArg}/stat`, 'utf8').split(') ')[1].split(' ');
+  return Number(fields[11]) + Number(fields[12]);
+}
+
 let failures = 0;
 let slowest = 0;
+let slowestCpu = 0;
 for (const [name, path] of asks) {
   const times = [];
+  const cpu = [];
   for (let i = 0; i < rounds; i += 1) {
+    const before = cpuTicks();
     const res = await request('GET', path, { token });
+    if (before !== null) cpu.push((cpuTicks() - before) * TICK_MS);
     if (res.status !== 200) {
       failures += 1;
       console.log(`${name}: status ${res.status}: ${res.text.slice(0, 200)}`);
@@ -66,10 +80,15 @@ for (const [name, path] of asks) {
   }
   if (times.length === 0) continue;
   times.sort((a, b) => a - b);
+  cpu.sort((a, b) => a - b);
   slowest = Math.max(slowest, times.at(-1));
-  console.log(`${name.padEnd(26)} median ${times[Math.floor(times.length / 2)].toFixed(1).padStart(7)} ms, max ${times.at(-1).toFixed(1).padStart(7)} ms`);
+  const cpuMedian = cpu.length ? cpu[Math.floor(cpu.length / 2)] : null;
+  if (cpuMedian !== null) slowestCpu = Math.max(slowestCpu, cpuMedian);
+  const cpuText = cpuMedian === null ? '' : `, processor ${String(cpuMedian).padStart(5)} ms`;
+  console.log(`${name.padEnd(26)} median ${times[Math.floor(times.length / 2)].toFixed(1).padStart(7)} ms, max ${times.at(-1).toFixed(1).padStart(7)} ms${cpuText}`);
 }
 agent.destroy();
 console.log(`slowest analytics answer: ${slowest.toFixed(1)} ms (target under 200 ms at 200,000 orders)`);
+if (pidArg) console.log(`most processor time of one answer (median): ${slowestCpu} ms`);
 console.log(failures === 0 ? 'all answers served' : `${failures} answers failed`);
 process.exit(failures === 0 ? 0 : 1);
