@@ -43,7 +43,7 @@ describe('which member controls a user sees', () => {
     ['unknown', false],
     [null, false],
   ])('role %s may moderate reviews: %s', (role, allowed) => {
-    expect(rolePermissions(role).moderateReviews).toBe(allowed);
+    expect(rolePermissions(role)).toEqual({ moderateReviews: allowed, known: role !== null });
   });
 });
 

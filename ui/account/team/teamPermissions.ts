@@ -45,6 +45,8 @@ export function canRemoveMember(member: Pick<TeamMember, 'role'>, isSelf: boolea
 /** What the signed-in user's role lets them do outside the team screen; the service enforces the same. */
 export interface RolePermissions {
   moderateReviews: boolean;
+  /** Whether the role has been read yet; until then every right is withheld. */
+  known: boolean;
 }
 
 /**
@@ -52,7 +54,7 @@ export interface RolePermissions {
  * role this app does not know gets no rights.
  */
 export function rolePermissions(role: string | null | undefined): RolePermissions {
-  return { moderateReviews: role === 'owner' || role === 'admin' || role === 'member' };
+  return { moderateReviews: role === 'owner' || role === 'admin' || role === 'member', known: typeof role === 'string' };
 }
 
 /** The members the list shows: the selected role (any for "All") and the search text in the name or e-mail. */

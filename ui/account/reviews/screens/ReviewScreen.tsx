@@ -113,7 +113,7 @@ function ReviewDetail({ review }: { review: Review }) {
 
   return (
     <>
-      <section className="flex items-start justify-between gap-3">
+      <section className="flex items-start justify-between gap-3" data-testid="review-head" data-rights={permissions.known ? 'known' : 'pending'}>
         <div className="flex flex-col gap-1">
           <StarRating value={review.rating} size={20} />
           <span className="text-2xl font-semibold text-ink">{review.rating.toFixed(1)}</span>
