@@ -2,7 +2,7 @@ import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useInfinitePagedList } from '../../core/list';
 import { supportApi } from './support.api';
 import { supportKeys } from './support.keys';
-import type { TicketStatus } from './support.records';
+import type { SupportTicket, TicketStatus } from './support.records';
 
 const SECOND = 1000;
 
@@ -25,6 +25,18 @@ export function useSupportTicket(uuid: string) {
     enabled: uuid !== '',
     staleTime: 15 * SECOND,
   });
+}
+
+/**
+ * Opens a ticket from the list. A ticket the list shows with unread answers may be cached
+ * from before they came; its thread is asked for again so the answers show at once.
+ */
+export function useTicketOpener(open: (uuid: string) => void) {
+  const client = useQueryClient();
+  return (ticket: Pick<SupportTicket, 'uuid' | 'unread_staff_count'>) => {
+    if (ticket.unread_staff_count > 0) void client.invalidateQueries({ queryKey: supportKeys.detail(ticket.uuid) });
+    open(ticket.uuid);
+  };
 }
 
 export function useCreateSupportTicket() {

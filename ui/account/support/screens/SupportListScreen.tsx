@@ -6,7 +6,7 @@ import { FullPage } from '../../../core/layout';
 import { PagedList } from '../../../core/list';
 import { CareIcon } from '../../reviews/components/CareIcon';
 import { SupportTicketCard } from '../components/SupportTicketCard';
-import { useInfiniteSupportTickets } from '../support.queries';
+import { useInfiniteSupportTickets, useTicketOpener } from '../support.queries';
 import type { TicketStatus } from '../support.records';
 
 const STATUSES: readonly TicketStatus[] = ['open', 'closed'];
@@ -19,6 +19,7 @@ export function SupportListScreen() {
   const query = useInfiniteSupportTickets(status);
   const total = query.data?.pages[0]?.meta.total ?? 0;
   const newTicket = () => void navigate({ to: '/support/new' });
+  const openTicket = useTicketOpener((uuid) => void navigate({ to: '/support/$uuid', params: { uuid } }));
 
   const actions = (
     <button
@@ -61,7 +62,7 @@ export function SupportListScreen() {
                 rowKey={(ticket) => ticket.uuid}
                 renderRow={(ticket) => (
                   <div className="pb-2">
-                    <SupportTicketCard ticket={ticket} onPress={(tk) => void navigate({ to: '/support/$uuid', params: { uuid: tk.uuid } })} />
+                    <SupportTicketCard ticket={ticket} onPress={openTicket} />
                   </div>
                 )}
                 empty={<div className="px-6">{empty}</div>}
