@@ -114,15 +114,18 @@ export function ReviewsListScreen() {
         <div className="px-6">
           <SearchInput value={searchText} onChangeText={setSearchText} placeholder={t('reviews.searchPlaceholder')} />
         </div>
-        <FilterPills
-          value={filter}
-          options={REVIEW_FILTERS.map((id) => ({ id, label: t(`reviews.filter.${id}`), count: filterCount(id, stats.data) }))}
-          onChange={(id) => {
-            setFilter(id);
-            setSelection(new Set());
-          }}
-          label={t('reviews.title')}
-        />
+        {/* A row that scrolls sideways has no minimum height of its own: keep it from being squeezed. */}
+        <div className="shrink-0">
+          <FilterPills
+            value={filter}
+            options={REVIEW_FILTERS.map((id) => ({ id, label: t(`reviews.filter.${id}`), count: filterCount(id, stats.data) }))}
+            onChange={(id) => {
+              setFilter(id);
+              setSelection(new Set());
+            }}
+            label={t('reviews.title')}
+          />
+        </div>
         <div className="px-6">
           <button
             type="button"

@@ -44,33 +44,35 @@ export function NewTicketScreen() {
   return (
     <FullPage title={t('support.new.title')} fallback="/support">
       <form onSubmit={submit} noValidate className="flex h-full min-h-0 flex-col">
-        <div className="mx-auto flex w-full max-w-xl flex-1 flex-col gap-4 overflow-y-auto p-6">
-          <p className="text-sm text-ink-secondary">{t('support.new.subtitle')}</p>
-          <Input
-            label={t('support.new.subjectLabel')}
-            placeholder={t('support.new.subjectPlaceholder')}
-            maxLength={MAX_TICKET_SUBJECT}
-            autoCapitalize="sentences"
-            value={subject}
-            onChange={(e) => setSubject(e.target.value)}
-            onBlur={() => setTouched((v) => ({ ...v, subject: true }))}
-            error={errorOf('subject')}
-          />
-          <label className="flex flex-col gap-1">
-            <span className="text-sm font-semibold text-ink">{t('support.new.bodyLabel')}</span>
-            <textarea
-              value={body}
-              maxLength={MAX_TICKET_MESSAGE}
-              onChange={(e) => setBody(e.target.value)}
-              onBlur={() => setTouched((v) => ({ ...v, body: true }))}
-              placeholder={t('support.new.bodyPlaceholder')}
-              aria-invalid={bodyError ? true : undefined}
-              className={`min-h-[140px] rounded-2xl border px-4 py-3 text-sm text-ink focus:outline-none ${
-                bodyError ? 'border-danger bg-danger-tint' : 'border-transparent bg-surface-secondary focus:border-primary'
-              }`}
+        <div className="min-h-0 flex-1 overflow-y-auto">
+          <div className="mx-auto flex w-full max-w-xl flex-col gap-4 p-6">
+            <p className="text-sm text-ink-secondary">{t('support.new.subtitle')}</p>
+            <Input
+              label={t('support.new.subjectLabel')}
+              placeholder={t('support.new.subjectPlaceholder')}
+              maxLength={MAX_TICKET_SUBJECT}
+              autoCapitalize="sentences"
+              value={subject}
+              onChange={(e) => setSubject(e.target.value)}
+              onBlur={() => setTouched((v) => ({ ...v, subject: true }))}
+              error={errorOf('subject')}
             />
-            <span className={`text-xs ${bodyError ? 'text-danger' : 'text-ink-secondary'}`}>{bodyError ?? t('support.new.bodyHint')}</span>
-          </label>
+            <label className="flex flex-col gap-1">
+              <span className="text-sm font-semibold text-ink">{t('support.new.bodyLabel')}</span>
+              <textarea
+                value={body}
+                maxLength={MAX_TICKET_MESSAGE}
+                onChange={(e) => setBody(e.target.value)}
+                onBlur={() => setTouched((v) => ({ ...v, body: true }))}
+                placeholder={t('support.new.bodyPlaceholder')}
+                aria-invalid={bodyError ? true : undefined}
+                className={`min-h-[140px] rounded-2xl border px-4 py-3 text-sm text-ink focus:outline-none ${
+                  bodyError ? 'border-danger bg-danger-tint' : 'border-transparent bg-surface-secondary focus:border-primary'
+                }`}
+              />
+              <span className={`text-xs ${bodyError ? 'text-danger' : 'text-ink-secondary'}`}>{bodyError ?? t('support.new.bodyHint')}</span>
+            </label>
+          </div>
         </div>
         <div className="border-t border-line bg-surface px-6 py-3">
           <div className="mx-auto max-w-xl">

@@ -45,12 +45,15 @@ export function SupportListScreen() {
       <div className="flex h-full min-h-0 flex-col">
         <div className="mx-auto flex w-full max-w-2xl min-h-0 flex-1 flex-col gap-3 pt-4">
           <p className="px-6 text-sm text-ink-secondary">{t('support.subtitle')}</p>
-          <FilterPills
-            value={status}
-            options={STATUSES.map((id) => ({ id, label: t(`support.filter.${id}`), count: id === status ? total : null }))}
-            onChange={setStatus}
-            label={t('support.title')}
-          />
+          {/* A row that scrolls sideways has no minimum height of its own: keep it from being squeezed. */}
+          <div className="shrink-0">
+            <FilterPills
+              value={status}
+              options={STATUSES.map((id) => ({ id, label: t(`support.filter.${id}`), count: id === status ? total : null }))}
+              onChange={setStatus}
+              label={t('support.title')}
+            />
+          </div>
           <div className="min-h-0 flex-1">
             {query.data === undefined && query.isError ? (
               <div className="px-6">

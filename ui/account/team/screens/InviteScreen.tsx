@@ -93,32 +93,34 @@ export function InviteScreen() {
   return (
     <FullPage title={t('team.invite.title')} fallback="/team">
       <form onSubmit={submit} noValidate className="flex h-full min-h-0 flex-col">
-        <div className="mx-auto flex w-full max-w-xl flex-1 flex-col gap-4 overflow-y-auto p-6">
-          <p className="text-sm text-ink-secondary">{t('team.invite.subtitle')}</p>
-          <Input
-            label={t('team.invite.emailLabel')}
-            icon="mail"
-            type="email"
-            autoCapitalize="none"
-            autoCorrect="off"
-            placeholder={t('team.invite.emailPlaceholder')}
-            value={email}
-            onChange={(e) => setEmail(e.target.value)}
-            onBlur={() => setTouched((v) => ({ ...v, email: true }))}
-            error={errorOf('email')}
-          />
-          <Input
-            label={t('team.invite.nameLabel')}
-            icon="user"
-            autoCapitalize="words"
-            placeholder={t('team.invite.namePlaceholder')}
-            value={name}
-            onChange={(e) => setName(e.target.value)}
-            onBlur={() => setTouched((v) => ({ ...v, name: true }))}
-            error={errorOf('name')}
-          />
-          <p className="text-sm font-semibold text-ink">{t('team.invite.roleLabel')}</p>
-          {roleList}
+        <div className="min-h-0 flex-1 overflow-y-auto">
+          <div className="mx-auto flex w-full max-w-xl flex-col gap-4 p-6">
+            <p className="text-sm text-ink-secondary">{t('team.invite.subtitle')}</p>
+            <Input
+              label={t('team.invite.emailLabel')}
+              icon="mail"
+              type="email"
+              autoCapitalize="none"
+              autoCorrect="off"
+              placeholder={t('team.invite.emailPlaceholder')}
+              value={email}
+              onChange={(e) => setEmail(e.target.value)}
+              onBlur={() => setTouched((v) => ({ ...v, email: true }))}
+              error={errorOf('email')}
+            />
+            <Input
+              label={t('team.invite.nameLabel')}
+              icon="user"
+              autoCapitalize="words"
+              placeholder={t('team.invite.namePlaceholder')}
+              value={name}
+              onChange={(e) => setName(e.target.value)}
+              onBlur={() => setTouched((v) => ({ ...v, name: true }))}
+              error={errorOf('name')}
+            />
+            <p className="text-sm font-semibold text-ink">{t('team.invite.roleLabel')}</p>
+            {roleList}
+          </div>
         </div>
         <div className="border-t border-line bg-surface px-6 py-3">
           <div className="mx-auto max-w-xl">

@@ -116,28 +116,30 @@ export function TeamScreen() {
   return (
     <FullPage title={t('team.title')} fallback="/more" actions={actions}>
       <div className="flex h-full min-h-0 flex-col">
-        <div className={`mx-auto flex w-full max-w-2xl flex-1 flex-col gap-3 overflow-y-auto pt-4 ${controls.invite ? 'pb-[140px]' : 'pb-8'}`}>
-          <p className="px-6 text-sm text-ink-secondary">{t('team.subtitle')}</p>
-          {query.data && controls.readOnlyHint && (
-            <div className="mx-6 flex items-center gap-2 rounded-xl bg-surface-secondary px-3 py-2.5 text-sm text-ink-secondary" data-testid="team-read-only">
-              <Icon name="lock" size={16} />
-              {t('team.readOnlyHint')}
-            </div>
-          )}
-          {members.length > 0 && (
-            <>
-              <div className="px-6">
-                <SearchInput value={searchText} onChangeText={setSearchText} placeholder={t('team.searchPlaceholder')} />
+        <div className="min-h-0 flex-1 overflow-y-auto">
+          <div className={`mx-auto flex w-full max-w-2xl flex-col gap-3 pt-4 ${controls.invite ? 'pb-[140px]' : 'pb-8'}`}>
+            <p className="px-6 text-sm text-ink-secondary">{t('team.subtitle')}</p>
+            {query.data && controls.readOnlyHint && (
+              <div className="mx-6 flex items-center gap-2 rounded-xl bg-surface-secondary px-3 py-2.5 text-sm text-ink-secondary" data-testid="team-read-only">
+                <Icon name="lock" size={16} />
+                {t('team.readOnlyHint')}
               </div>
-              <FilterPills
-                value={role}
-                options={rolePills(members, role).map((p) => ({ id: p.id, label: t(`team.filter.${p.id}`), count: p.count }))}
-                onChange={setRole}
-                label={t('team.title')}
-              />
-            </>
-          )}
-          <div className="flex flex-col gap-2 px-6">{list}</div>
+            )}
+            {members.length > 0 && (
+              <>
+                <div className="px-6">
+                  <SearchInput value={searchText} onChangeText={setSearchText} placeholder={t('team.searchPlaceholder')} />
+                </div>
+                <FilterPills
+                  value={role}
+                  options={rolePills(members, role).map((p) => ({ id: p.id, label: t(`team.filter.${p.id}`), count: p.count }))}
+                  onChange={setRole}
+                  label={t('team.title')}
+                />
+              </>
+            )}
+            <div className="flex flex-col gap-2 px-6">{list}</div>
+          </div>
         </div>
         {controls.invite && (
           <div className="border-t border-line bg-surface px-6 py-3">
