@@ -24,6 +24,13 @@ import { Route as pagesBuyersKeyRouteImport } from './app/(pages)/buyers/$key';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
+import { Route as pagesReviewsIndexRouteImport } from './app/(pages)/reviews/index';
+import { Route as pagesReviewsIdRouteImport } from './app/(pages)/reviews/$id';
+import { Route as pagesSupportIndexRouteImport } from './app/(pages)/support/index';
+import { Route as pagesSupportUuidRouteImport } from './app/(pages)/support/$uuid';
+import { Route as pagesSupportNewRouteImport } from './app/(pages)/support/new';
+import { Route as pagesTeamIndexRouteImport } from './app/(pages)/team/index';
+import { Route as pagesTeamInviteRouteImport } from './app/(pages)/team/invite';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
@@ -105,6 +112,41 @@ const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
   path: '/orders/$signature',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesReviewsIndexRoute = pagesReviewsIndexRouteImport.update({
+  id: '/(pages)/reviews/',
+  path: '/reviews/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesReviewsIdRoute = pagesReviewsIdRouteImport.update({
+  id: '/(pages)/reviews/$id',
+  path: '/reviews/$id',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportIndexRoute = pagesSupportIndexRouteImport.update({
+  id: '/(pages)/support/',
+  path: '/support/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportUuidRoute = pagesSupportUuidRouteImport.update({
+  id: '/(pages)/support/$uuid',
+  path: '/support/$uuid',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportNewRoute = pagesSupportNewRouteImport.update({
+  id: '/(pages)/support/new',
+  path: '/support/new',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesTeamIndexRoute = pagesTeamIndexRouteImport.update({
+  id: '/(pages)/team/',
+  path: '/team/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesTeamInviteRoute = pagesTeamInviteRouteImport.update({
+  id: '/(pages)/team/invite',
+  path: '/team/invite',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
   id: '/events/',
   path: '/events/',
@@ -154,8 +196,15 @@ export interface FileRoutesByFullPath {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/reviews/$id': typeof pagesReviewsIdRoute;
+  '/support/$uuid': typeof pagesSupportUuidRoute;
+  '/support/new': typeof pagesSupportNewRoute;
+  '/team/invite': typeof pagesTeamInviteRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
+  '/reviews/': typeof pagesReviewsIndexRoute;
+  '/support/': typeof pagesSupportIndexRoute;
+  '/team/': typeof pagesTeamIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -176,8 +225,15 @@ export interface FileRoutesByTo {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/reviews/$id': typeof pagesReviewsIdRoute;
+  '/support/$uuid': typeof pagesSupportUuidRoute;
+  '/support/new': typeof pagesSupportNewRoute;
+  '/team/invite': typeof pagesTeamInviteRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
+  '/reviews': typeof pagesReviewsIndexRoute;
+  '/support': typeof pagesSupportIndexRoute;
+  '/team': typeof pagesTeamIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -201,8 +257,15 @@ export interface FileRoutesById {
   '/(pages)/buyers/$key': typeof pagesBuyersKeyRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/(pages)/reviews/$id': typeof pagesReviewsIdRoute;
+  '/(pages)/support/$uuid': typeof pagesSupportUuidRoute;
+  '/(pages)/support/new': typeof pagesSupportNewRoute;
+  '/(pages)/team/invite': typeof pagesTeamInviteRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
+  '/(pages)/reviews/': typeof pagesReviewsIndexRoute;
+  '/(pages)/support/': typeof pagesSupportIndexRoute;
+  '/(pages)/team/': typeof pagesTeamIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -225,8 +288,15 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/reviews/$id'
+    | '/support/$uuid'
+    | '/support/new'
+    | '/team/invite'
     | '/buyers/'
     | '/orders/'
+    | '/reviews/'
+    | '/support/'
+    | '/team/'
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -247,8 +317,15 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/reviews/$id'
+    | '/support/$uuid'
+    | '/support/new'
+    | '/team/invite'
     | '/buyers'
     | '/orders'
+    | '/reviews'
+    | '/support'
+    | '/team'
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -271,8 +348,15 @@ export interface FileRouteTypes {
     | '/(pages)/buyers/$key'
     | '/(pages)/events/create'
     | '/(pages)/orders/$signature'
+    | '/(pages)/reviews/$id'
+    | '/(pages)/support/$uuid'
+    | '/(pages)/support/new'
+    | '/(pages)/team/invite'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
+    | '/(pages)/reviews/'
+    | '/(pages)/support/'
+    | '/(pages)/team/'
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
@@ -289,8 +373,15 @@ export interface RootRouteChildren {
   pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
+  pagesReviewsIdRoute: typeof pagesReviewsIdRoute;
+  pagesSupportUuidRoute: typeof pagesSupportUuidRoute;
+  pagesSupportNewRoute: typeof pagesSupportNewRoute;
+  pagesTeamInviteRoute: typeof pagesTeamInviteRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
+  pagesReviewsIndexRoute: typeof pagesReviewsIndexRoute;
+  pagesSupportIndexRoute: typeof pagesSupportIndexRoute;
+  pagesTeamIndexRoute: typeof pagesTeamIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
@@ -406,6 +497,55 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesOrdersSignatureRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/reviews/': {
+      id: '/(pages)/reviews/';
+      path: '/reviews';
+      fullPath: '/reviews/';
+      preLoaderRoute: typeof pagesReviewsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/reviews/$id': {
+      id: '/(pages)/reviews/$id';
+      path: '/reviews/$id';
+      fullPath: '/reviews/$id';
+      preLoaderRoute: typeof pagesReviewsIdRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/': {
+      id: '/(pages)/support/';
+      path: '/support';
+      fullPath: '/support/';
+      preLoaderRoute: typeof pagesSupportIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/$uuid': {
+      id: '/(pages)/support/$uuid';
+      path: '/support/$uuid';
+      fullPath: '/support/$uuid';
+      preLoaderRoute: typeof pagesSupportUuidRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/new': {
+      id: '/(pages)/support/new';
+      path: '/support/new';
+      fullPath: '/support/new';
+      preLoaderRoute: typeof pagesSupportNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/team/': {
+      id: '/(pages)/team/';
+      path: '/team';
+      fullPath: '/team/';
+      preLoaderRoute: typeof pagesTeamIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/team/invite': {
+      id: '/(pages)/team/invite';
+      path: '/team/invite';
+      fullPath: '/team/invite';
+      preLoaderRoute: typeof pagesTeamInviteRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(tabs)/events/': {
       id: '/(tabs)/events/';
       path: '/events';
@@ -501,8 +641,15 @@ const rootRouteChildren: RootRouteChildren = {
   pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
+  pagesReviewsIdRoute: pagesReviewsIdRoute,
+  pagesSupportUuidRoute: pagesSupportUuidRoute,
+  pagesSupportNewRoute: pagesSupportNewRoute,
+  pagesTeamInviteRoute: pagesTeamInviteRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
+  pagesReviewsIndexRoute: pagesReviewsIndexRoute,
+  pagesSupportIndexRoute: pagesSupportIndexRoute,
+  pagesTeamIndexRoute: pagesTeamIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,

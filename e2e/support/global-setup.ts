@@ -3,6 +3,9 @@ import { e2eEnv } from './env';
 import { startSandbox } from './sandbox';
 import { serveStatic } from './static-server';
 
+/** The support journey waits this long for the canned first reply to a new ticket. */
+export const SUPPORT_REPLY_DELAY_SECONDS = 2;
+
 /**
  * Starts what every journey shares: the sandbox with demo data on the port the UI was
  * built against, and (for browser journeys) the built UI on ZENTIA_UI_PORT.
@@ -10,7 +13,7 @@ import { serveStatic } from './static-server';
 export default async function globalSetup() {
   const stops: Array<() => Promise<void>> = [];
   if (fs.existsSync(e2eEnv.sandboxBin)) {
-    const sandbox = await startSandbox({ port: e2eEnv.sandboxPort });
+    const sandbox = await startSandbox({ port: e2eEnv.sandboxPort, supportReplyDelay: SUPPORT_REPLY_DELAY_SECONDS });
     stops.push(sandbox.stop);
   }
   if (fs.existsSync(e2eEnv.assetsDir)) {

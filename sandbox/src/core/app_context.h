@@ -16,6 +16,8 @@ struct ServiceConfig {
   // How long after its expiry a token can still be exchanged for a new one.
   std::int64_t refreshWindowSeconds = 30 * 86400;
   int deletionGraceDays = 30;
+  // How long after its creation a support ticket gets the staff's canned first reply.
+  std::int64_t supportReplyDelaySeconds = 20;
   PasswordCost passwordCost = PasswordCost::Interactive;
   // The largest request body of any call. The largest the API expects is an offline
   // check-in upload of kMaxSyncBatchItems items, well under a megabyte; past this limit a

@@ -53,6 +53,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.tokenTtl = parseInt(flag, next(), 1, 366LL * 86400);
     } else if (flag == "--deletion-grace-days") {
       o.deletionGraceDays = static_cast<int>(parseInt(flag, next(), 1, 365));
+    } else if (flag == "--support-reply-delay") {
+      o.supportReplyDelay = parseInt(flag, next(), 0, 86400);
     } else if (flag == "--demo-email") {
       o.demoEmail = next();
       if (!isValidEmail(o.demoEmail)) throw std::invalid_argument("--demo-email needs an e-mail address");
@@ -87,6 +89,9 @@ std::string usageText() {
          ")\n"
          "  --deletion-grace-days N   grace period of account deletion (default " +
          std::to_string(d.deletionGraceDays) +
+         ")\n"
+         "  --support-reply-delay S   seconds before a new support ticket gets its first reply (default " +
+         std::to_string(d.supportReplyDelay) +
          ")\n"
          "  --demo-email ADDR         e-mail of the demo account (default " +
          d.demoEmail +

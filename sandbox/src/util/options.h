@@ -12,6 +12,7 @@ struct Options {
   std::int64_t scale = 400;
   std::int64_t tokenTtl = 3600;
   int deletionGraceDays = 30;
+  std::int64_t supportReplyDelay = 20;
   std::string demoEmail = "demo@zentia.test";
   std::string demoPassword = "demo12345";
   bool help = false;

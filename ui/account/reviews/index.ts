@@ -1,4 +1,13 @@
 export { reviewsApi } from './reviews.api';
 export { reviewKeys } from './reviews.keys';
-export { reviewStatsSchema, type ReviewStats } from './reviews.records';
-export { useReviewsStats } from './reviews.queries';
+export { reviewSchema, reviewStatsSchema, type Review, type ReviewStats } from './reviews.records';
+export {
+  useBulkPublishReviews,
+  useBulkRejectReviews,
+  useInfiniteReviews,
+  usePublishReview,
+  useRejectReview,
+  useRespondReview,
+  useReview,
+  useReviewsStats,
+} from './reviews.queries';
