@@ -24,6 +24,10 @@ import { Route as pagesBuyersKeyRouteImport } from './app/(pages)/buyers/$key';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
+import { Route as pagesSettingsIndexRouteImport } from './app/(pages)/settings/index';
+import { Route as pagesSettingsAnalyticsRouteImport } from './app/(pages)/settings/analytics';
+import { Route as pagesSettingsDeleteAccountRouteImport } from './app/(pages)/settings/delete-account';
+import { Route as pagesSettingsLocaleRouteImport } from './app/(pages)/settings/locale';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
@@ -105,6 +109,27 @@ const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
   path: '/orders/$signature',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesSettingsIndexRoute = pagesSettingsIndexRouteImport.update({
+  id: '/(pages)/settings/',
+  path: '/settings/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsAnalyticsRoute = pagesSettingsAnalyticsRouteImport.update({
+  id: '/(pages)/settings/analytics',
+  path: '/settings/analytics',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsDeleteAccountRoute =
+  pagesSettingsDeleteAccountRouteImport.update({
+    id: '/(pages)/settings/delete-account',
+    path: '/settings/delete-account',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesSettingsLocaleRoute = pagesSettingsLocaleRouteImport.update({
+  id: '/(pages)/settings/locale',
+  path: '/settings/locale',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
   id: '/events/',
   path: '/events/',
@@ -154,8 +179,12 @@ export interface FileRoutesByFullPath {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
+  '/settings/': typeof pagesSettingsIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -176,8 +205,12 @@ export interface FileRoutesByTo {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
+  '/settings': typeof pagesSettingsIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -201,8 +234,12 @@ export interface FileRoutesById {
   '/(pages)/buyers/$key': typeof pagesBuyersKeyRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/(pages)/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/(pages)/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/(pages)/settings/locale': typeof pagesSettingsLocaleRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
+  '/(pages)/settings/': typeof pagesSettingsIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -225,8 +262,12 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/settings/analytics'
+    | '/settings/delete-account'
+    | '/settings/locale'
     | '/buyers/'
     | '/orders/'
+    | '/settings/'
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -247,8 +288,12 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/settings/analytics'
+    | '/settings/delete-account'
+    | '/settings/locale'
     | '/buyers'
     | '/orders'
+    | '/settings'
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -271,8 +316,12 @@ export interface FileRouteTypes {
     | '/(pages)/buyers/$key'
     | '/(pages)/events/create'
     | '/(pages)/orders/$signature'
+    | '/(pages)/settings/analytics'
+    | '/(pages)/settings/delete-account'
+    | '/(pages)/settings/locale'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
+    | '/(pages)/settings/'
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
@@ -289,8 +338,12 @@ export interface RootRouteChildren {
   pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
+  pagesSettingsAnalyticsRoute: typeof pagesSettingsAnalyticsRoute;
+  pagesSettingsDeleteAccountRoute: typeof pagesSettingsDeleteAccountRoute;
+  pagesSettingsLocaleRoute: typeof pagesSettingsLocaleRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
+  pagesSettingsIndexRoute: typeof pagesSettingsIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
@@ -406,6 +459,34 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesOrdersSignatureRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/settings/': {
+      id: '/(pages)/settings/';
+      path: '/settings';
+      fullPath: '/settings/';
+      preLoaderRoute: typeof pagesSettingsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/analytics': {
+      id: '/(pages)/settings/analytics';
+      path: '/settings/analytics';
+      fullPath: '/settings/analytics';
+      preLoaderRoute: typeof pagesSettingsAnalyticsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/delete-account': {
+      id: '/(pages)/settings/delete-account';
+      path: '/settings/delete-account';
+      fullPath: '/settings/delete-account';
+      preLoaderRoute: typeof pagesSettingsDeleteAccountRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/locale': {
+      id: '/(pages)/settings/locale';
+      path: '/settings/locale';
+      fullPath: '/settings/locale';
+      preLoaderRoute: typeof pagesSettingsLocaleRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(tabs)/events/': {
       id: '/(tabs)/events/';
       path: '/events';
@@ -501,8 +582,12 @@ const rootRouteChildren: RootRouteChildren = {
   pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
+  pagesSettingsAnalyticsRoute: pagesSettingsAnalyticsRoute,
+  pagesSettingsDeleteAccountRoute: pagesSettingsDeleteAccountRoute,
+  pagesSettingsLocaleRoute: pagesSettingsLocaleRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
+  pagesSettingsIndexRoute: pagesSettingsIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
