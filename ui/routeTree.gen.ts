@@ -14,6 +14,7 @@ import { Route as tabsRouteRouteImport } from './app/(tabs)/route';
 import { Route as authForgotPasswordRouteImport } from './app/(auth)/forgot-password';
 import { Route as authLoginRouteImport } from './app/(auth)/login';
 import { Route as authRegisterRouteImport } from './app/(auth)/register';
+import { Route as pagesNotificationsRouteImport } from './app/(pages)/notifications';
 import { Route as pagesProfileRouteImport } from './app/(pages)/profile';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
@@ -58,6 +59,11 @@ const authRegisterRoute = authRegisterRouteImport.update({
   id: '/register',
   path: '/register',
   getParentRoute: () => authRouteRoute,
+} as any);
+const pagesNotificationsRoute = pagesNotificationsRouteImport.update({
+  id: '/(pages)/notifications',
+  path: '/notifications',
+  getParentRoute: () => rootRouteImport,
 } as any);
 const pagesProfileRoute = pagesProfileRouteImport.update({
   id: '/(pages)/profile',
@@ -172,6 +178,7 @@ export interface FileRoutesByFullPath {
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -198,6 +205,7 @@ export interface FileRoutesByTo {
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -226,6 +234,7 @@ export interface FileRoutesById {
   '/(auth)/forgot-password': typeof authForgotPasswordRoute;
   '/(auth)/login': typeof authLoginRoute;
   '/(auth)/register': typeof authRegisterRoute;
+  '/(pages)/notifications': typeof pagesNotificationsRoute;
   '/(pages)/profile': typeof pagesProfileRoute;
   '/(tabs)/analytics': typeof tabsAnalyticsRoute;
   '/(tabs)/more': typeof tabsMoreRoute;
@@ -255,6 +264,7 @@ export interface FileRouteTypes {
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -281,6 +291,7 @@ export interface FileRouteTypes {
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -308,6 +319,7 @@ export interface FileRouteTypes {
     | '/(auth)/forgot-password'
     | '/(auth)/login'
     | '/(auth)/register'
+    | '/(pages)/notifications'
     | '/(pages)/profile'
     | '/(tabs)/analytics'
     | '/(tabs)/more'
@@ -334,6 +346,7 @@ export interface FileRouteTypes {
 export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
+  pagesNotificationsRoute: typeof pagesNotificationsRoute;
   pagesProfileRoute: typeof pagesProfileRoute;
   pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
@@ -388,6 +401,13 @@ declare module '@tanstack/react-router' {
       fullPath: '/register';
       preLoaderRoute: typeof authRegisterRouteImport;
       parentRoute: typeof authRouteRoute;
+    };
+    '/(pages)/notifications': {
+      id: '/(pages)/notifications';
+      path: '/notifications';
+      fullPath: '/notifications';
+      preLoaderRoute: typeof pagesNotificationsRouteImport;
+      parentRoute: typeof rootRouteImport;
     };
     '/(pages)/profile': {
       id: '/(pages)/profile';
@@ -578,6 +598,7 @@ const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
 const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
+  pagesNotificationsRoute: pagesNotificationsRoute,
   pagesProfileRoute: pagesProfileRoute,
   pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
