@@ -28,6 +28,7 @@ import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$
 import { Route as pagesSettingsIndexRouteImport } from './app/(pages)/settings/index';
 import { Route as pagesSettingsAnalyticsRouteImport } from './app/(pages)/settings/analytics';
 import { Route as pagesSettingsDeleteAccountRouteImport } from './app/(pages)/settings/delete-account';
+import { Route as pagesSettingsDomainRouteImport } from './app/(pages)/settings/domain';
 import { Route as pagesSettingsLocaleRouteImport } from './app/(pages)/settings/locale';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
@@ -131,6 +132,11 @@ const pagesSettingsDeleteAccountRoute =
     path: '/settings/delete-account',
     getParentRoute: () => rootRouteImport,
   } as any);
+const pagesSettingsDomainRoute = pagesSettingsDomainRouteImport.update({
+  id: '/(pages)/settings/domain',
+  path: '/settings/domain',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesSettingsLocaleRoute = pagesSettingsLocaleRouteImport.update({
   id: '/(pages)/settings/locale',
   path: '/settings/locale',
@@ -188,6 +194,7 @@ export interface FileRoutesByFullPath {
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
   '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/domain': typeof pagesSettingsDomainRoute;
   '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
@@ -215,6 +222,7 @@ export interface FileRoutesByTo {
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
   '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/domain': typeof pagesSettingsDomainRoute;
   '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
@@ -245,6 +253,7 @@ export interface FileRoutesById {
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/(pages)/settings/analytics': typeof pagesSettingsAnalyticsRoute;
   '/(pages)/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/(pages)/settings/domain': typeof pagesSettingsDomainRoute;
   '/(pages)/settings/locale': typeof pagesSettingsLocaleRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
@@ -274,6 +283,7 @@ export interface FileRouteTypes {
     | '/orders/$signature'
     | '/settings/analytics'
     | '/settings/delete-account'
+    | '/settings/domain'
     | '/settings/locale'
     | '/buyers/'
     | '/orders/'
@@ -301,6 +311,7 @@ export interface FileRouteTypes {
     | '/orders/$signature'
     | '/settings/analytics'
     | '/settings/delete-account'
+    | '/settings/domain'
     | '/settings/locale'
     | '/buyers'
     | '/orders'
@@ -330,6 +341,7 @@ export interface FileRouteTypes {
     | '/(pages)/orders/$signature'
     | '/(pages)/settings/analytics'
     | '/(pages)/settings/delete-account'
+    | '/(pages)/settings/domain'
     | '/(pages)/settings/locale'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
@@ -353,6 +365,7 @@ export interface RootRouteChildren {
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
   pagesSettingsAnalyticsRoute: typeof pagesSettingsAnalyticsRoute;
   pagesSettingsDeleteAccountRoute: typeof pagesSettingsDeleteAccountRoute;
+  pagesSettingsDomainRoute: typeof pagesSettingsDomainRoute;
   pagesSettingsLocaleRoute: typeof pagesSettingsLocaleRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
@@ -500,6 +513,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesSettingsDeleteAccountRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/settings/domain': {
+      id: '/(pages)/settings/domain';
+      path: '/settings/domain';
+      fullPath: '/settings/domain';
+      preLoaderRoute: typeof pagesSettingsDomainRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/settings/locale': {
       id: '/(pages)/settings/locale';
       path: '/settings/locale';
@@ -605,6 +625,7 @@ const rootRouteChildren: RootRouteChildren = {
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
   pagesSettingsAnalyticsRoute: pagesSettingsAnalyticsRoute,
   pagesSettingsDeleteAccountRoute: pagesSettingsDeleteAccountRoute,
+  pagesSettingsDomainRoute: pagesSettingsDomainRoute,
   pagesSettingsLocaleRoute: pagesSettingsLocaleRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,

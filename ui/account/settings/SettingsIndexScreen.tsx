@@ -6,10 +6,11 @@ import { AccountIcon, type AccountIconName } from '../me';
 const ROW =
   'flex w-full items-center gap-3 px-4 py-3.5 transition-colors hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-primary';
 
-type SettingsRoute = '/settings/locale' | '/settings/analytics';
+type SettingsRoute = '/settings/locale' | '/settings/domain' | '/settings/analytics';
 
 const ROWS: readonly { to: SettingsRoute; icon: AccountIconName; labelKey: string }[] = [
   { to: '/settings/locale', icon: 'globe', labelKey: 'settings.localeRow' },
+  { to: '/settings/domain', icon: 'link', labelKey: 'settings.domainRow' },
   { to: '/settings/analytics', icon: 'bar-chart-2', labelKey: 'settings.analyticsRow' },
 ];
 
