@@ -14,6 +14,10 @@ struct Options {
   int deletionGraceDays = 30;
   std::string demoEmail = "demo@zentia.test";
   std::string demoPassword = "demo12345";
+  std::string mediaDir;  // "" puts uploads in a "media" folder beside the database
+  std::string publicHost = "zentia.test";
+  std::string telegramBot = "zentia_demo_bot";
+  std::string dnsResolver = "stub";
   bool help = false;
 };
 
