@@ -120,7 +120,7 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await page.getByRole('textbox', { name: 'Subdomain' }).fill('My_Brand!');
       await expect(page.getByRole('textbox', { name: 'Subdomain' })).toHaveValue('mybrand');
 
-      await page.getByRole('textbox', { name: 'Domain' }).fill('wrong.demo-events.example');
+      await page.getByRole('textbox', { name: 'Domain', exact: true }).fill('wrong.demo-events.example');
       await page.getByRole('button', { name: 'Connect domain' }).click();
       await expect(page.getByTestId('custom-domain')).toHaveText('wrong.demo-events.example');
       await expect(page.getByText('Waiting for DNS')).toBeVisible();
@@ -153,6 +153,8 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await page.goto('/settings');
       await page.getByRole('link', { name: 'Delete account' }).click();
       await expect(page.getByText('You have 30 days to change your mind')).toBeVisible();
+      // The demo account has a password, so the page asks for it once the identity is known.
+      await expect(page.getByPlaceholder('Enter your password')).toBeVisible();
       await page.getByRole('button', { name: 'Request deletion' }).click();
       await expect(page.getByText('Enter your password to confirm')).toBeVisible();
       await page.getByPlaceholder('Enter your password').fill('not-the-password');
@@ -190,7 +192,9 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await expect(page.getByRole('heading', { name: 'Profile' })).toBeVisible();
       await page.getByRole('textbox', { name: 'Instagram' }).fill('@zentia..events');
       await page.getByRole('textbox', { name: 'Instagram' }).blur();
-      await expect(page.getByText('Latin letters, digits and dots only (no double dots)')).toBeVisible();
+      await expect(page.getByRole('textbox', { name: 'Instagram' })).toHaveAccessibleDescription(
+        'Latin letters, digits and dots only (no double dots)',
+      );
       await page.getByRole('textbox', { name: 'Instagram' }).fill('@zentia.events');
       await page.getByRole('button', { name: 'Save' }).click();
       await expect(toast(page).filter({ hasText: 'Profile saved' })).toBeVisible();
@@ -222,7 +226,10 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await page.goto('/settings/analytics');
       await page.getByRole('textbox', { name: 'Google Analytics 4' }).fill('g-AB12CD34EF');
       await page.getByRole('textbox', { name: 'Google Analytics 4' }).blur();
-      await expect(page.getByText('Measurement ID in the form G-XXXXXXXXXX from Google Analytics.')).toBeVisible();
+      await expect(page.getByRole('textbox', { name: 'Google Analytics 4' })).toHaveAttribute('aria-invalid', 'true');
+      await expect(page.getByRole('textbox', { name: 'Google Analytics 4' })).toHaveAccessibleDescription(
+        'Measurement ID in the form G-XXXXXXXXXX from Google Analytics.',
+      );
       await page.getByRole('textbox', { name: 'Google Analytics 4' }).fill('G-AB12CD34EF');
       await page.getByRole('button', { name: 'Save' }).click();
       await expect(toast(page).filter({ hasText: 'Settings saved' })).toBeVisible();

@@ -186,7 +186,7 @@ export function ProfileScreen() {
   return (
     <FullPage
       title={t('profile.title')}
-      fallback="/more"
+      fallback="/"
       actions={<HeaderSaveButton label={t('profile.save')} onPress={save} disabled={!changed} saving={update.isPending} />}
     >
       <div className="mx-auto flex w-full max-w-[640px] flex-col gap-5 px-6 py-6">

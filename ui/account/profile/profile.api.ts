@@ -26,8 +26,11 @@ export const organizerProfileApi = {
   async uploadLogo(file: File): Promise<OrganizerProfile> {
     const form = new FormData();
     form.append('logo', file, file.name || `logo-${Date.now()}.jpg`);
+    // The client's JSON default would turn the form into JSON; axios adds the boundary itself.
     // The answer is read here: a refusal comes as an envelope with success false.
-    const body: unknown = (await apiClient.post<unknown>('/settings/profile/logo', form)).data;
+    const body: unknown = (
+      await apiClient.post<unknown>('/settings/profile/logo', form, { headers: { 'Content-Type': 'multipart/form-data' } })
+    ).data;
     if (isRecord(body) && body.success === false) {
       const message = typeof body.message === 'string' && body.message ? body.message : 'Logo upload failed';
       throw new ApiResponseError(message, fieldErrorsIn(body.errors));
