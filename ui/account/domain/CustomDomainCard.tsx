@@ -152,6 +152,7 @@ function ConnectedDomain({ domain, publicHost }: { domain: CustomDomain; publicH
             variant="outline"
             className="!h-11 !w-auto"
             icon="edit-2"
+            iconColor="#1B1A17"
             label={t('domainPage.change')}
             onPress={() => {
               setField(domain.domain);
@@ -163,6 +164,7 @@ function ConnectedDomain({ domain, publicHost }: { domain: CustomDomain; publicH
               variant="danger-outline"
               className="!h-11 !w-auto"
               icon="trash"
+              iconColor="#C4372B"
               label={t('domainPage.disable')}
               loading={disable.isPending}
               onPress={() =>
