@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
     setup.config.tokenTtlSeconds = options.tokenTtl;
     setup.config.deletionGraceDays = options.deletionGraceDays;
     setup.config.supportReplyDelaySeconds = options.supportReplyDelay;
+    setup.config.mediaDir = options.mediaDir;
+    setup.config.publicHost = options.publicHost;
+    setup.config.telegramBot = options.telegramBot;
+    setup.config.dnsResolver = options.dnsResolver;
+    // The bot's secret is not a flag, so it never shows in a process list.
+    if (const char* secret = std::getenv("ZENTIA_TELEGRAM_BOT_SECRET")) setup.config.telegramBotSecret = secret;
     if (options.seed == "demo") setup.demo = SeedOptions{options.demoEmail, options.demoPassword, options.scale};
 
     auto started = std::chrono::steady_clock::now();

@@ -37,7 +37,10 @@ TEST(OptionsTest, BadFlagsAreRefused) {
                                                      {"--db", ""},
                                                      {"--demo-password", "short"},
                                                      {"--demo-email", "not-an-address"},
-                                                     {"--deletion-grace-days", "0"}};
+                                                     {"--deletion-grace-days", "0"},
+                                                     {"--dns-resolver", "system"},
+                                                     {"--public-host", "zentia.test/x"},
+                                                     {"--media-dir", ""}};
   for (const auto& args : bad) EXPECT_THROW(parseOptions(args), std::invalid_argument) << args[0];
 }
 

@@ -5,14 +5,15 @@
 #include "areas/auth/auth_guard.h"
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
-    kCustomFieldsArea, kSalesArea, kAnalyticsArea, kTeamArea, kReviewsArea, kSupportArea;
+    kCustomFieldsArea, kSalesArea, kAnalyticsArea, kTeamArea, kReviewsArea, kSupportArea, kAccountArea,
+    kNotificationsArea, kDomainsArea;
 
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
-  static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea,  &kTranslationsArea, &kMobileArea,
-                                                 &kEventsArea, &kScheduleArea,  &kCheckinArea,      &kCustomFieldsArea,
-                                                 &kSalesArea,  &kAnalyticsArea, &kTeamArea,         &kReviewsArea,
-                                                 &kSupportArea};
+  static const std::vector<const Area*> areas = {
+      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea, &kScheduleArea,
+      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,   &kReviewsArea,
+      &kSupportArea, &kAccountArea,      &kNotificationsArea, &kDomainsArea};
   return areas;
 }
 

@@ -3,6 +3,7 @@
 // state kept in memory across calls.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "db/db.h"
 #include "util/clock.h"
@@ -37,6 +38,20 @@ struct ServiceConfig {
   // The approximate location answered to every client (the sandbox cannot locate anyone).
   double locationLat = 44.8176;
   double locationLng = 20.4569;
+  // Uploaded organizer logos live here; empty means a "media" folder beside the database.
+  std::string mediaDir;
+  std::size_t maxLogoBytes = 10 * 1024 * 1024;
+  // The service's public domain: organizers' subdomains live under it.
+  std::string publicHost = "zentia.test";
+  // The service's Telegram bot, named in the deep links of link tokens, and how long a token lasts.
+  std::string telegramBot = "zentia_demo_bot";
+  std::string telegramLinkBase = "https://t.me/";
+  std::int64_t telegramLinkTtlSeconds = 600;
+  // The bot proves its calls with this secret; while it is empty the bot's endpoint is closed.
+  std::string telegramBotSecret;
+  // Where custom-domain checks look their TXT records up; "stub" answers from the
+  // dns_stub_records table (the only resolver this build has).
+  std::string dnsResolver = "stub";
 };
 
 struct AppContext {

@@ -1,5 +1,7 @@
 #include "core/service.h"
 
+#include <filesystem>
+
 #include "core/embedded.h"
 #include "db/migrations.h"
 
@@ -18,6 +20,8 @@ Service::Service(const ServiceSetup& setup, const Clock& clock)
       m_pool(setup.dbPath, 16, setup.config.dbBusyTimeoutMs),
       m_loginThrottle(throttleRules(m_config)) {
   initCrypto();
+  if (m_config.mediaDir.empty())
+    m_config.mediaDir = (std::filesystem::path(setup.dbPath).parent_path() / "media").string();
   {
     auto db = m_pool.lease();
     m_migrations = applyMigrations(*db);

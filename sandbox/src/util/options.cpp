@@ -61,6 +61,19 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--demo-password") {
       o.demoPassword = next();
       if (o.demoPassword.size() < 8) throw std::invalid_argument("--demo-password needs at least 8 characters");
+    } else if (flag == "--media-dir") {
+      o.mediaDir = next();
+      if (o.mediaDir.empty()) throw std::invalid_argument("--media-dir needs a folder path");
+    } else if (flag == "--public-host") {
+      o.publicHost = next();
+      if (o.publicHost.empty() || o.publicHost.find_first_of("/:@ ") != std::string::npos)
+        throw std::invalid_argument("--public-host needs a host name");
+    } else if (flag == "--telegram-bot") {
+      o.telegramBot = next();
+      if (o.telegramBot.empty()) throw std::invalid_argument("--telegram-bot needs the bot's user name");
+    } else if (flag == "--dns-resolver") {
+      o.dnsResolver = next();
+      if (o.dnsResolver != "stub") throw std::invalid_argument("--dns-resolver accepts \"stub\" only in this build");
     } else {
       throw std::invalid_argument("unknown flag " + flag);
     }
@@ -97,5 +110,15 @@ std::string usageText() {
          d.demoEmail +
          ")\n"
          "  --demo-password TEXT      password of the demo account (default " +
-         d.demoPassword + ")\n";
+         d.demoPassword +
+         ")\n"
+         "  --media-dir PATH          folder of uploaded logos (default: media beside the database)\n"
+         "  --public-host HOST        public domain of organizers' subdomains (default " +
+         d.publicHost +
+         ")\n"
+         "  --telegram-bot NAME       user name of the notification bot (default " +
+         d.telegramBot +
+         ")\n"
+         "  --dns-resolver stub       where custom-domain checks look TXT records up; stub answers\n"
+         "                            from the database's dns_stub_records table (default)\n";
 }

@@ -15,6 +15,10 @@ struct Options {
   std::int64_t supportReplyDelay = 20;
   std::string demoEmail = "demo@zentia.test";
   std::string demoPassword = "demo12345";
+  std::string mediaDir;  // "" puts uploads in a "media" folder beside the database
+  std::string publicHost = "zentia.test";
+  std::string telegramBot = "zentia_demo_bot";
+  std::string dnsResolver = "stub";
   bool help = false;
 };
 

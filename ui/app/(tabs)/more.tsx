@@ -1,8 +1,4 @@
 import { createFileRoute } from '@tanstack/react-router';
-import { ScreenPlaceholder } from '../../core/layout';
+import { MoreScreen } from '../../account/more/MoreScreen';
 
-function MoreTab() {
-  return <ScreenPlaceholder titleKey="tabs.more" />;
-}
-
-export const Route = createFileRoute('/(tabs)/more')({ component: MoreTab });
+export const Route = createFileRoute('/(tabs)/more')({ component: MoreScreen });
