@@ -24,6 +24,7 @@ import { Route as pagesBuyersKeyRouteImport } from './app/(pages)/buyers/$key';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
+import { Route as pagesPaymentsIndexRouteImport } from './app/(pages)/payments/index';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
@@ -31,6 +32,12 @@ import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$u
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
+import { Route as pagesPaymentsCustomMethodsIdRouteImport } from './app/(pages)/payments/custom-methods/$id';
+import { Route as pagesPaymentsCustomMethodsNewRouteImport } from './app/(pages)/payments/custom-methods/new';
+import { Route as pagesPaymentsProfilesNewRouteImport } from './app/(pages)/payments/profiles/new';
+import { Route as pagesPaymentsProfilesIdIndexRouteImport } from './app/(pages)/payments/profiles/$id/index';
+import { Route as pagesPaymentsProfilesIdDocumentsTypeRouteImport } from './app/(pages)/payments/profiles/$id/documents/$type';
+import { Route as pagesPaymentsProfilesIdMethodsMethodIdRouteImport } from './app/(pages)/payments/profiles/$id/methods/$methodId';
 
 const authRouteRoute = authRouteRouteImport.update({
   id: '/(auth)',
@@ -105,6 +112,11 @@ const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
   path: '/orders/$signature',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesPaymentsIndexRoute = pagesPaymentsIndexRouteImport.update({
+  id: '/(pages)/payments/',
+  path: '/payments/',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
   id: '/events/',
   path: '/events/',
@@ -141,6 +153,42 @@ const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   path: '/events/created/$uuid',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesPaymentsCustomMethodsIdRoute =
+  pagesPaymentsCustomMethodsIdRouteImport.update({
+    id: '/(pages)/payments/custom-methods/$id',
+    path: '/payments/custom-methods/$id',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsCustomMethodsNewRoute =
+  pagesPaymentsCustomMethodsNewRouteImport.update({
+    id: '/(pages)/payments/custom-methods/new',
+    path: '/payments/custom-methods/new',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesNewRoute =
+  pagesPaymentsProfilesNewRouteImport.update({
+    id: '/(pages)/payments/profiles/new',
+    path: '/payments/profiles/new',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdIndexRoute =
+  pagesPaymentsProfilesIdIndexRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/',
+    path: '/payments/profiles/$id/',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdDocumentsTypeRoute =
+  pagesPaymentsProfilesIdDocumentsTypeRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/documents/$type',
+    path: '/payments/profiles/$id/documents/$type',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdMethodsMethodIdRoute =
+  pagesPaymentsProfilesIdMethodsMethodIdRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/methods/$methodId',
+    path: '/payments/profiles/$id/methods/$methodId',
+    getParentRoute: () => rootRouteImport,
+  } as any);
 
 export interface FileRoutesByFullPath {
   '/': typeof tabsIndexRoute;
@@ -156,13 +204,20 @@ export interface FileRoutesByFullPath {
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
+  '/payments/': typeof pagesPaymentsIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
+  '/payments/profiles/$id/': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRoutesByTo {
   '/': typeof tabsIndexRoute;
@@ -178,13 +233,20 @@ export interface FileRoutesByTo {
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
+  '/payments': typeof pagesPaymentsIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/events/$uuid': typeof pagesEventsUuidIndexRoute;
+  '/payments/profiles/$id': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRoutesById {
   __root__: typeof rootRouteImport;
@@ -203,13 +265,20 @@ export interface FileRoutesById {
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
+  '/(pages)/payments/': typeof pagesPaymentsIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/(pages)/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/(pages)/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/(pages)/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
+  '/(pages)/payments/profiles/$id/': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/(pages)/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/(pages)/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRouteTypes {
   fileRoutesByFullPath: FileRoutesByFullPath;
@@ -227,13 +296,20 @@ export interface FileRouteTypes {
     | '/orders/$signature'
     | '/buyers/'
     | '/orders/'
+    | '/payments/'
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
-    | '/events/$uuid/';
+    | '/payments/custom-methods/$id'
+    | '/payments/custom-methods/new'
+    | '/payments/profiles/new'
+    | '/events/$uuid/'
+    | '/payments/profiles/$id/'
+    | '/payments/profiles/$id/documents/$type'
+    | '/payments/profiles/$id/methods/$methodId';
   fileRoutesByTo: FileRoutesByTo;
   to:
     | '/'
@@ -249,13 +325,20 @@ export interface FileRouteTypes {
     | '/orders/$signature'
     | '/buyers'
     | '/orders'
+    | '/payments'
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
-    | '/events/$uuid';
+    | '/payments/custom-methods/$id'
+    | '/payments/custom-methods/new'
+    | '/payments/profiles/new'
+    | '/events/$uuid'
+    | '/payments/profiles/$id'
+    | '/payments/profiles/$id/documents/$type'
+    | '/payments/profiles/$id/methods/$methodId';
   id:
     | '__root__'
     | '/(auth)'
@@ -273,13 +356,20 @@ export interface FileRouteTypes {
     | '/(pages)/orders/$signature'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
+    | '/(pages)/payments/'
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/created/$uuid'
-    | '/(pages)/events/$uuid/';
+    | '/(pages)/payments/custom-methods/$id'
+    | '/(pages)/payments/custom-methods/new'
+    | '/(pages)/payments/profiles/new'
+    | '/(pages)/events/$uuid/'
+    | '/(pages)/payments/profiles/$id/'
+    | '/(pages)/payments/profiles/$id/documents/$type'
+    | '/(pages)/payments/profiles/$id/methods/$methodId';
   fileRoutesById: FileRoutesById;
 }
 export interface RootRouteChildren {
@@ -291,12 +381,19 @@ export interface RootRouteChildren {
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
+  pagesPaymentsIndexRoute: typeof pagesPaymentsIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
+  pagesPaymentsCustomMethodsIdRoute: typeof pagesPaymentsCustomMethodsIdRoute;
+  pagesPaymentsCustomMethodsNewRoute: typeof pagesPaymentsCustomMethodsNewRoute;
+  pagesPaymentsProfilesNewRoute: typeof pagesPaymentsProfilesNewRoute;
   pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
+  pagesPaymentsProfilesIdIndexRoute: typeof pagesPaymentsProfilesIdIndexRoute;
+  pagesPaymentsProfilesIdDocumentsTypeRoute: typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  pagesPaymentsProfilesIdMethodsMethodIdRoute: typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 
 declare module '@tanstack/react-router' {
@@ -406,6 +503,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesOrdersSignatureRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/payments/': {
+      id: '/(pages)/payments/';
+      path: '/payments';
+      fullPath: '/payments/';
+      preLoaderRoute: typeof pagesPaymentsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(tabs)/events/': {
       id: '/(tabs)/events/';
       path: '/events';
@@ -453,6 +557,48 @@ declare module '@tanstack/react-router' {
       path: '/events/created/$uuid';
       fullPath: '/events/created/$uuid';
       preLoaderRoute: typeof pagesEventsCreatedUuidRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/custom-methods/$id': {
+      id: '/(pages)/payments/custom-methods/$id';
+      path: '/payments/custom-methods/$id';
+      fullPath: '/payments/custom-methods/$id';
+      preLoaderRoute: typeof pagesPaymentsCustomMethodsIdRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/custom-methods/new': {
+      id: '/(pages)/payments/custom-methods/new';
+      path: '/payments/custom-methods/new';
+      fullPath: '/payments/custom-methods/new';
+      preLoaderRoute: typeof pagesPaymentsCustomMethodsNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/new': {
+      id: '/(pages)/payments/profiles/new';
+      path: '/payments/profiles/new';
+      fullPath: '/payments/profiles/new';
+      preLoaderRoute: typeof pagesPaymentsProfilesNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/': {
+      id: '/(pages)/payments/profiles/$id/';
+      path: '/payments/profiles/$id';
+      fullPath: '/payments/profiles/$id/';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/documents/$type': {
+      id: '/(pages)/payments/profiles/$id/documents/$type';
+      path: '/payments/profiles/$id/documents/$type';
+      fullPath: '/payments/profiles/$id/documents/$type';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdDocumentsTypeRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/methods/$methodId': {
+      id: '/(pages)/payments/profiles/$id/methods/$methodId';
+      path: '/payments/profiles/$id/methods/$methodId';
+      fullPath: '/payments/profiles/$id/methods/$methodId';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdMethodsMethodIdRouteImport;
       parentRoute: typeof rootRouteImport;
     };
   }
@@ -503,12 +649,21 @@ const rootRouteChildren: RootRouteChildren = {
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
+  pagesPaymentsIndexRoute: pagesPaymentsIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
+  pagesPaymentsCustomMethodsIdRoute: pagesPaymentsCustomMethodsIdRoute,
+  pagesPaymentsCustomMethodsNewRoute: pagesPaymentsCustomMethodsNewRoute,
+  pagesPaymentsProfilesNewRoute: pagesPaymentsProfilesNewRoute,
   pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
+  pagesPaymentsProfilesIdIndexRoute: pagesPaymentsProfilesIdIndexRoute,
+  pagesPaymentsProfilesIdDocumentsTypeRoute:
+    pagesPaymentsProfilesIdDocumentsTypeRoute,
+  pagesPaymentsProfilesIdMethodsMethodIdRoute:
+    pagesPaymentsProfilesIdMethodsMethodIdRoute,
 };
 export const routeTree = rootRouteImport
   ._addFileChildren(rootRouteChildren)
