@@ -5,13 +5,13 @@
 #include "areas/auth/auth_guard.h"
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
-    kCustomFieldsArea, kSalesArea, kAnalyticsArea;
+    kCustomFieldsArea, kSalesArea, kAnalyticsArea, kPaymentsArea;
 
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
-  static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea, &kTranslationsArea, &kMobileArea,
-                                                 &kEventsArea, &kScheduleArea, &kCheckinArea,      &kCustomFieldsArea,
-                                                 &kSalesArea,  &kAnalyticsArea};
+  static const std::vector<const Area*> areas = {&kAuthArea,   &kSettingsArea,  &kTranslationsArea, &kMobileArea,
+                                                 &kEventsArea, &kScheduleArea,  &kCheckinArea,      &kCustomFieldsArea,
+                                                 &kSalesArea,  &kAnalyticsArea, &kPaymentsArea};
   return areas;
 }
 

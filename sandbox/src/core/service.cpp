@@ -18,11 +18,13 @@ Service::Service(const ServiceSetup& setup, const Clock& clock)
       m_pool(setup.dbPath, 16, setup.config.dbBusyTimeoutMs),
       m_loginThrottle(throttleRules(m_config)) {
   initCrypto();
+  m_settings = SandboxSettings::loadOrCreate(SandboxSettings::pathFor(setup.dbPath));
   {
     auto db = m_pool.lease();
     m_migrations = applyMigrations(*db);
     if (setup.demo) m_seed = seedDemo(*db, clock, *setup.demo);
     m_translations = TranslationsCatalog::load(*db, clock, embedded::locales());
   }
-  m_server = std::make_unique<SandboxServer>(AppContext{m_pool, clock, m_config, m_translations, m_loginThrottle});
+  m_server = std::make_unique<SandboxServer>(
+      AppContext{m_pool, clock, m_config, m_translations, m_loginThrottle, &m_settings});
 }
