@@ -60,7 +60,7 @@ function ConnectionForm({ profileId, method, fallback }: { profileId: number; me
 
   const save = () => {
     if (busy) return;
-    const found = connectionFieldErrors(fields, values);
+    const found = connectionFieldErrors(fields, values, connected);
     setErrors(found);
     if (Object.keys(found).length > 0) return;
     const request = connectionRequest(method, values, active);

@@ -49,6 +49,14 @@ describe('connection request', () => {
   });
 
   it.each([
+    ['untouched fields keep their stored values', {}, []],
+    ['a required field typed as blanks is refused', { merchant_id: '  ' }, ['merchant_id']],
+    ['a required field typed and emptied again counts as untouched', { merchant_id: '' }, []],
+  ])('required fields of a connected method: %s', (_case, values, failing) => {
+    expect(Object.keys(connectionFieldErrors(fields, values, true))).toEqual(failing);
+  });
+
+  it.each([
     ['connecting sends what was typed, untrimmed', false, { merchant_id: 'M-1', api_secret: ' s3cret ' }, true, {
       kind: 'connect',
       payload: { connection_data: { merchant_id: 'M-1', api_secret: ' s3cret ' }, is_active: true },

@@ -42,10 +42,18 @@ export function methodBadge(state: MethodState): { key: string; tone: StatusTone
 /** The switch's first position: the connection's own, on for a method not yet connected. */
 export const initialActive = (method: Pick<ProfileMethod, 'connection'>): boolean => method.connection?.is_active ?? true;
 
-/** Required fields left blank, each with the key of its message. */
-export function connectionFieldErrors(fields: readonly ConnectionField[], values: Record<string, string>): Record<string, string> {
+/**
+ * Required fields left blank, each with the key of its message. A connected method already holds
+ * its settings, which are never shown back: a field left untouched keeps its stored value, so only
+ * a field typed into and left blank is refused there.
+ */
+export function connectionFieldErrors(fields: readonly ConnectionField[], values: Record<string, string>, connected = false): Record<string, string> {
   const errors: Record<string, string> = {};
-  for (const field of fields) if (field.required && (values[field.key] ?? '').trim() === '') errors[field.key] = 'paymentProfiles.methods.fieldRequired';
+  for (const field of fields) {
+    const value = values[field.key] ?? '';
+    const untouched = connected && value === '';
+    if (field.required && !untouched && value.trim() === '') errors[field.key] = 'paymentProfiles.methods.fieldRequired';
+  }
   return errors;
 }
 

@@ -81,17 +81,18 @@ describe('payments screens', () => {
     expect(await screen.findByRole('heading', { name: 'Edit Connection' })).toBeInTheDocument();
     expect(screen.getByLabelText('API secret')).toHaveValue('');
     expect(screen.getByText('From the portal')).toBeInTheDocument();
-    // A required field blocks the save even for a connected method.
+    // A required field typed as blanks is refused; left untouched it keeps its stored value.
+    fireEvent.change(screen.getByLabelText('Merchant ID *'), { target: { value: '  ' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(await screen.findByText('This field is required')).toBeInTheDocument();
     expect(updates).toEqual([]);
 
-    fireEvent.change(screen.getByLabelText('Merchant ID *'), { target: { value: 'M-2' } });
+    fireEvent.change(screen.getByLabelText('Merchant ID *'), { target: { value: '' } });
     expect(screen.queryByText('This field is required')).toBeNull();
     fireEvent.click(screen.getByRole('switch', { name: 'Active' }));
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     await waitFor(() => expect(updates).toHaveLength(1));
-    expect(updates[0]).toEqual({ connection_data: { merchant_id: 'M-2' }, is_active: false });
+    expect(updates[0]).toEqual({ is_active: false });
   }, 20_000);
 
   it('deleting a profile an event sells through shows the service reason and keeps the profile', async () => {
