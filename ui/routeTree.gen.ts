@@ -14,7 +14,6 @@ import { Route as tabsRouteRouteImport } from './app/(tabs)/route';
 import { Route as authForgotPasswordRouteImport } from './app/(auth)/forgot-password';
 import { Route as authLoginRouteImport } from './app/(auth)/login';
 import { Route as authRegisterRouteImport } from './app/(auth)/register';
-import { Route as pagesNotificationsRouteImport } from './app/(pages)/notifications';
 import { Route as pagesProfileRouteImport } from './app/(pages)/profile';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
@@ -25,11 +24,7 @@ import { Route as pagesBuyersKeyRouteImport } from './app/(pages)/buyers/$key';
 import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/create';
 import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
-import { Route as pagesSettingsIndexRouteImport } from './app/(pages)/settings/index';
-import { Route as pagesSettingsAnalyticsRouteImport } from './app/(pages)/settings/analytics';
-import { Route as pagesSettingsDeleteAccountRouteImport } from './app/(pages)/settings/delete-account';
-import { Route as pagesSettingsDomainRouteImport } from './app/(pages)/settings/domain';
-import { Route as pagesSettingsLocaleRouteImport } from './app/(pages)/settings/locale';
+import { Route as pagesPaymentsIndexRouteImport } from './app/(pages)/payments/index';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
@@ -37,6 +32,12 @@ import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$u
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
+import { Route as pagesPaymentsCustomMethodsIdRouteImport } from './app/(pages)/payments/custom-methods/$id';
+import { Route as pagesPaymentsCustomMethodsNewRouteImport } from './app/(pages)/payments/custom-methods/new';
+import { Route as pagesPaymentsProfilesNewRouteImport } from './app/(pages)/payments/profiles/new';
+import { Route as pagesPaymentsProfilesIdIndexRouteImport } from './app/(pages)/payments/profiles/$id/index';
+import { Route as pagesPaymentsProfilesIdDocumentsTypeRouteImport } from './app/(pages)/payments/profiles/$id/documents/$type';
+import { Route as pagesPaymentsProfilesIdMethodsMethodIdRouteImport } from './app/(pages)/payments/profiles/$id/methods/$methodId';
 
 const authRouteRoute = authRouteRouteImport.update({
   id: '/(auth)',
@@ -60,11 +61,6 @@ const authRegisterRoute = authRegisterRouteImport.update({
   id: '/register',
   path: '/register',
   getParentRoute: () => authRouteRoute,
-} as any);
-const pagesNotificationsRoute = pagesNotificationsRouteImport.update({
-  id: '/(pages)/notifications',
-  path: '/notifications',
-  getParentRoute: () => rootRouteImport,
 } as any);
 const pagesProfileRoute = pagesProfileRouteImport.update({
   id: '/(pages)/profile',
@@ -116,30 +112,9 @@ const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
   path: '/orders/$signature',
   getParentRoute: () => rootRouteImport,
 } as any);
-const pagesSettingsIndexRoute = pagesSettingsIndexRouteImport.update({
-  id: '/(pages)/settings/',
-  path: '/settings/',
-  getParentRoute: () => rootRouteImport,
-} as any);
-const pagesSettingsAnalyticsRoute = pagesSettingsAnalyticsRouteImport.update({
-  id: '/(pages)/settings/analytics',
-  path: '/settings/analytics',
-  getParentRoute: () => rootRouteImport,
-} as any);
-const pagesSettingsDeleteAccountRoute =
-  pagesSettingsDeleteAccountRouteImport.update({
-    id: '/(pages)/settings/delete-account',
-    path: '/settings/delete-account',
-    getParentRoute: () => rootRouteImport,
-  } as any);
-const pagesSettingsDomainRoute = pagesSettingsDomainRouteImport.update({
-  id: '/(pages)/settings/domain',
-  path: '/settings/domain',
-  getParentRoute: () => rootRouteImport,
-} as any);
-const pagesSettingsLocaleRoute = pagesSettingsLocaleRouteImport.update({
-  id: '/(pages)/settings/locale',
-  path: '/settings/locale',
+const pagesPaymentsIndexRoute = pagesPaymentsIndexRouteImport.update({
+  id: '/(pages)/payments/',
+  path: '/payments/',
   getParentRoute: () => rootRouteImport,
 } as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
@@ -178,13 +153,48 @@ const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   path: '/events/created/$uuid',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesPaymentsCustomMethodsIdRoute =
+  pagesPaymentsCustomMethodsIdRouteImport.update({
+    id: '/(pages)/payments/custom-methods/$id',
+    path: '/payments/custom-methods/$id',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsCustomMethodsNewRoute =
+  pagesPaymentsCustomMethodsNewRouteImport.update({
+    id: '/(pages)/payments/custom-methods/new',
+    path: '/payments/custom-methods/new',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesNewRoute =
+  pagesPaymentsProfilesNewRouteImport.update({
+    id: '/(pages)/payments/profiles/new',
+    path: '/payments/profiles/new',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdIndexRoute =
+  pagesPaymentsProfilesIdIndexRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/',
+    path: '/payments/profiles/$id/',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdDocumentsTypeRoute =
+  pagesPaymentsProfilesIdDocumentsTypeRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/documents/$type',
+    path: '/payments/profiles/$id/documents/$type',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesPaymentsProfilesIdMethodsMethodIdRoute =
+  pagesPaymentsProfilesIdMethodsMethodIdRouteImport.update({
+    id: '/(pages)/payments/profiles/$id/methods/$methodId',
+    path: '/payments/profiles/$id/methods/$methodId',
+    getParentRoute: () => rootRouteImport,
+  } as any);
 
 export interface FileRoutesByFullPath {
   '/': typeof tabsIndexRoute;
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
-  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -192,27 +202,28 @@ export interface FileRoutesByFullPath {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
-  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
-  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
-  '/settings/domain': typeof pagesSettingsDomainRoute;
-  '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
-  '/settings/': typeof pagesSettingsIndexRoute;
+  '/payments/': typeof pagesPaymentsIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/events/$uuid/': typeof pagesEventsUuidIndexRoute;
+  '/payments/profiles/$id/': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRoutesByTo {
   '/': typeof tabsIndexRoute;
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
-  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -220,20 +231,22 @@ export interface FileRoutesByTo {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
-  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
-  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
-  '/settings/domain': typeof pagesSettingsDomainRoute;
-  '/settings/locale': typeof pagesSettingsLocaleRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
-  '/settings': typeof pagesSettingsIndexRoute;
+  '/payments': typeof pagesPaymentsIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/events/$uuid': typeof pagesEventsUuidIndexRoute;
+  '/payments/profiles/$id': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRoutesById {
   __root__: typeof rootRouteImport;
@@ -242,7 +255,6 @@ export interface FileRoutesById {
   '/(auth)/forgot-password': typeof authForgotPasswordRoute;
   '/(auth)/login': typeof authLoginRoute;
   '/(auth)/register': typeof authRegisterRoute;
-  '/(pages)/notifications': typeof pagesNotificationsRoute;
   '/(pages)/profile': typeof pagesProfileRoute;
   '/(tabs)/analytics': typeof tabsAnalyticsRoute;
   '/(tabs)/more': typeof tabsMoreRoute;
@@ -251,20 +263,22 @@ export interface FileRoutesById {
   '/(pages)/buyers/$key': typeof pagesBuyersKeyRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
-  '/(pages)/settings/analytics': typeof pagesSettingsAnalyticsRoute;
-  '/(pages)/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
-  '/(pages)/settings/domain': typeof pagesSettingsDomainRoute;
-  '/(pages)/settings/locale': typeof pagesSettingsLocaleRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
-  '/(pages)/settings/': typeof pagesSettingsIndexRoute;
+  '/(pages)/payments/': typeof pagesPaymentsIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
+  '/(pages)/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
+  '/(pages)/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
+  '/(pages)/payments/profiles/new': typeof pagesPaymentsProfilesNewRoute;
   '/(pages)/events/$uuid/': typeof pagesEventsUuidIndexRoute;
+  '/(pages)/payments/profiles/$id/': typeof pagesPaymentsProfilesIdIndexRoute;
+  '/(pages)/payments/profiles/$id/documents/$type': typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  '/(pages)/payments/profiles/$id/methods/$methodId': typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 export interface FileRouteTypes {
   fileRoutesByFullPath: FileRoutesByFullPath;
@@ -273,7 +287,6 @@ export interface FileRouteTypes {
     | '/forgot-password'
     | '/login'
     | '/register'
-    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -281,27 +294,28 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
-    | '/settings/analytics'
-    | '/settings/delete-account'
-    | '/settings/domain'
-    | '/settings/locale'
     | '/buyers/'
     | '/orders/'
-    | '/settings/'
+    | '/payments/'
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
-    | '/events/$uuid/';
+    | '/payments/custom-methods/$id'
+    | '/payments/custom-methods/new'
+    | '/payments/profiles/new'
+    | '/events/$uuid/'
+    | '/payments/profiles/$id/'
+    | '/payments/profiles/$id/documents/$type'
+    | '/payments/profiles/$id/methods/$methodId';
   fileRoutesByTo: FileRoutesByTo;
   to:
     | '/'
     | '/forgot-password'
     | '/login'
     | '/register'
-    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -309,20 +323,22 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
-    | '/settings/analytics'
-    | '/settings/delete-account'
-    | '/settings/domain'
-    | '/settings/locale'
     | '/buyers'
     | '/orders'
-    | '/settings'
+    | '/payments'
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
-    | '/events/$uuid';
+    | '/payments/custom-methods/$id'
+    | '/payments/custom-methods/new'
+    | '/payments/profiles/new'
+    | '/events/$uuid'
+    | '/payments/profiles/$id'
+    | '/payments/profiles/$id/documents/$type'
+    | '/payments/profiles/$id/methods/$methodId';
   id:
     | '__root__'
     | '/(auth)'
@@ -330,7 +346,6 @@ export interface FileRouteTypes {
     | '/(auth)/forgot-password'
     | '/(auth)/login'
     | '/(auth)/register'
-    | '/(pages)/notifications'
     | '/(pages)/profile'
     | '/(tabs)/analytics'
     | '/(tabs)/more'
@@ -339,43 +354,46 @@ export interface FileRouteTypes {
     | '/(pages)/buyers/$key'
     | '/(pages)/events/create'
     | '/(pages)/orders/$signature'
-    | '/(pages)/settings/analytics'
-    | '/(pages)/settings/delete-account'
-    | '/(pages)/settings/domain'
-    | '/(pages)/settings/locale'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
-    | '/(pages)/settings/'
+    | '/(pages)/payments/'
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/created/$uuid'
-    | '/(pages)/events/$uuid/';
+    | '/(pages)/payments/custom-methods/$id'
+    | '/(pages)/payments/custom-methods/new'
+    | '/(pages)/payments/profiles/new'
+    | '/(pages)/events/$uuid/'
+    | '/(pages)/payments/profiles/$id/'
+    | '/(pages)/payments/profiles/$id/documents/$type'
+    | '/(pages)/payments/profiles/$id/methods/$methodId';
   fileRoutesById: FileRoutesById;
 }
 export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
-  pagesNotificationsRoute: typeof pagesNotificationsRoute;
   pagesProfileRoute: typeof pagesProfileRoute;
   pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
-  pagesSettingsAnalyticsRoute: typeof pagesSettingsAnalyticsRoute;
-  pagesSettingsDeleteAccountRoute: typeof pagesSettingsDeleteAccountRoute;
-  pagesSettingsDomainRoute: typeof pagesSettingsDomainRoute;
-  pagesSettingsLocaleRoute: typeof pagesSettingsLocaleRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
-  pagesSettingsIndexRoute: typeof pagesSettingsIndexRoute;
+  pagesPaymentsIndexRoute: typeof pagesPaymentsIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
+  pagesPaymentsCustomMethodsIdRoute: typeof pagesPaymentsCustomMethodsIdRoute;
+  pagesPaymentsCustomMethodsNewRoute: typeof pagesPaymentsCustomMethodsNewRoute;
+  pagesPaymentsProfilesNewRoute: typeof pagesPaymentsProfilesNewRoute;
   pagesEventsUuidIndexRoute: typeof pagesEventsUuidIndexRoute;
+  pagesPaymentsProfilesIdIndexRoute: typeof pagesPaymentsProfilesIdIndexRoute;
+  pagesPaymentsProfilesIdDocumentsTypeRoute: typeof pagesPaymentsProfilesIdDocumentsTypeRoute;
+  pagesPaymentsProfilesIdMethodsMethodIdRoute: typeof pagesPaymentsProfilesIdMethodsMethodIdRoute;
 }
 
 declare module '@tanstack/react-router' {
@@ -414,13 +432,6 @@ declare module '@tanstack/react-router' {
       fullPath: '/register';
       preLoaderRoute: typeof authRegisterRouteImport;
       parentRoute: typeof authRouteRoute;
-    };
-    '/(pages)/notifications': {
-      id: '/(pages)/notifications';
-      path: '/notifications';
-      fullPath: '/notifications';
-      preLoaderRoute: typeof pagesNotificationsRouteImport;
-      parentRoute: typeof rootRouteImport;
     };
     '/(pages)/profile': {
       id: '/(pages)/profile';
@@ -492,39 +503,11 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesOrdersSignatureRouteImport;
       parentRoute: typeof rootRouteImport;
     };
-    '/(pages)/settings/': {
-      id: '/(pages)/settings/';
-      path: '/settings';
-      fullPath: '/settings/';
-      preLoaderRoute: typeof pagesSettingsIndexRouteImport;
-      parentRoute: typeof rootRouteImport;
-    };
-    '/(pages)/settings/analytics': {
-      id: '/(pages)/settings/analytics';
-      path: '/settings/analytics';
-      fullPath: '/settings/analytics';
-      preLoaderRoute: typeof pagesSettingsAnalyticsRouteImport;
-      parentRoute: typeof rootRouteImport;
-    };
-    '/(pages)/settings/delete-account': {
-      id: '/(pages)/settings/delete-account';
-      path: '/settings/delete-account';
-      fullPath: '/settings/delete-account';
-      preLoaderRoute: typeof pagesSettingsDeleteAccountRouteImport;
-      parentRoute: typeof rootRouteImport;
-    };
-    '/(pages)/settings/domain': {
-      id: '/(pages)/settings/domain';
-      path: '/settings/domain';
-      fullPath: '/settings/domain';
-      preLoaderRoute: typeof pagesSettingsDomainRouteImport;
-      parentRoute: typeof rootRouteImport;
-    };
-    '/(pages)/settings/locale': {
-      id: '/(pages)/settings/locale';
-      path: '/settings/locale';
-      fullPath: '/settings/locale';
-      preLoaderRoute: typeof pagesSettingsLocaleRouteImport;
+    '/(pages)/payments/': {
+      id: '/(pages)/payments/';
+      path: '/payments';
+      fullPath: '/payments/';
+      preLoaderRoute: typeof pagesPaymentsIndexRouteImport;
       parentRoute: typeof rootRouteImport;
     };
     '/(tabs)/events/': {
@@ -576,6 +559,48 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsCreatedUuidRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/payments/custom-methods/$id': {
+      id: '/(pages)/payments/custom-methods/$id';
+      path: '/payments/custom-methods/$id';
+      fullPath: '/payments/custom-methods/$id';
+      preLoaderRoute: typeof pagesPaymentsCustomMethodsIdRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/custom-methods/new': {
+      id: '/(pages)/payments/custom-methods/new';
+      path: '/payments/custom-methods/new';
+      fullPath: '/payments/custom-methods/new';
+      preLoaderRoute: typeof pagesPaymentsCustomMethodsNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/new': {
+      id: '/(pages)/payments/profiles/new';
+      path: '/payments/profiles/new';
+      fullPath: '/payments/profiles/new';
+      preLoaderRoute: typeof pagesPaymentsProfilesNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/': {
+      id: '/(pages)/payments/profiles/$id/';
+      path: '/payments/profiles/$id';
+      fullPath: '/payments/profiles/$id/';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/documents/$type': {
+      id: '/(pages)/payments/profiles/$id/documents/$type';
+      path: '/payments/profiles/$id/documents/$type';
+      fullPath: '/payments/profiles/$id/documents/$type';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdDocumentsTypeRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/payments/profiles/$id/methods/$methodId': {
+      id: '/(pages)/payments/profiles/$id/methods/$methodId';
+      path: '/payments/profiles/$id/methods/$methodId';
+      fullPath: '/payments/profiles/$id/methods/$methodId';
+      preLoaderRoute: typeof pagesPaymentsProfilesIdMethodsMethodIdRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
   }
 }
 
@@ -618,24 +643,27 @@ const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
 const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
-  pagesNotificationsRoute: pagesNotificationsRoute,
   pagesProfileRoute: pagesProfileRoute,
   pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
-  pagesSettingsAnalyticsRoute: pagesSettingsAnalyticsRoute,
-  pagesSettingsDeleteAccountRoute: pagesSettingsDeleteAccountRoute,
-  pagesSettingsDomainRoute: pagesSettingsDomainRoute,
-  pagesSettingsLocaleRoute: pagesSettingsLocaleRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
-  pagesSettingsIndexRoute: pagesSettingsIndexRoute,
+  pagesPaymentsIndexRoute: pagesPaymentsIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
+  pagesPaymentsCustomMethodsIdRoute: pagesPaymentsCustomMethodsIdRoute,
+  pagesPaymentsCustomMethodsNewRoute: pagesPaymentsCustomMethodsNewRoute,
+  pagesPaymentsProfilesNewRoute: pagesPaymentsProfilesNewRoute,
   pagesEventsUuidIndexRoute: pagesEventsUuidIndexRoute,
+  pagesPaymentsProfilesIdIndexRoute: pagesPaymentsProfilesIdIndexRoute,
+  pagesPaymentsProfilesIdDocumentsTypeRoute:
+    pagesPaymentsProfilesIdDocumentsTypeRoute,
+  pagesPaymentsProfilesIdMethodsMethodIdRoute:
+    pagesPaymentsProfilesIdMethodsMethodIdRoute,
 };
 export const routeTree = rootRouteImport
   ._addFileChildren(rootRouteChildren)

@@ -1,6 +1,6 @@
 /** @type {import('tailwindcss').Config} */
 export default {
-  content: ['./index.html', './main.tsx', './app/**/*.{ts,tsx}', './core/**/*.{ts,tsx}', './events/**/*.{ts,tsx}', './checkin/**/*.{ts,tsx}', './sales/**/*.{ts,tsx}', './account/**/*.{ts,tsx}', './admin/**/*.{ts,tsx}'],
+  content: ['./index.html', './main.tsx', './app/**/*.{ts,tsx}', './core/**/*.{ts,tsx}', './events/**/*.{ts,tsx}', './checkin/**/*.{ts,tsx}', './sales/**/*.{ts,tsx}', './account/**/*.{ts,tsx}', './admin/**/*.{ts,tsx}', './payments/**/*.{ts,tsx}'],
   theme: {
     extend: {
       // The window widths where the sidebar appears and where lists show their detail beside them.

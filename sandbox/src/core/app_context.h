@@ -11,6 +11,7 @@
 
 class TranslationsCatalog;
 class LoginThrottle;
+struct SandboxSettings;
 
 struct ServiceConfig {
   std::int64_t tokenTtlSeconds = 3600;
@@ -60,4 +61,6 @@ struct AppContext {
   const ServiceConfig& config;
   const TranslationsCatalog& translations;
   LoginThrottle& loginThrottle;
+  // The installation's settings file; null only in contexts a test assembles by hand.
+  const SandboxSettings* settings = nullptr;
 };

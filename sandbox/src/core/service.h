@@ -9,6 +9,7 @@
 #include "areas/translations/translations_store.h"
 #include "core/app_context.h"
 #include "core/demo_seed.h"
+#include "core/sandbox_settings.h"
 #include "http/server.h"
 
 struct ServiceSetup {
@@ -35,6 +36,7 @@ class Service {
   DbPool m_pool;
   TranslationsCatalog m_translations;
   LoginThrottle m_loginThrottle;
+  SandboxSettings m_settings;
   SeedResult m_seed;
   int m_migrations = 0;
   std::unique_ptr<SandboxServer> m_server;
