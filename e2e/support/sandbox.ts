@@ -15,6 +15,8 @@ export interface SandboxOptions {
   seed?: 'demo' | 'none';
   scale?: number;
   tokenTtl?: number;
+  /** A folder of signed desktop update packages the update endpoint offers. */
+  updatesDir?: string;
 }
 
 async function waitForHttp(url: string, proc: ChildProcess, log: () => string, limitMs = 20_000) {
@@ -40,6 +42,7 @@ export async function startSandbox(opts: SandboxOptions): Promise<RunningSandbox
   if ((opts.seed ?? 'demo') === 'demo') args.push('--seed', 'demo');
   if (opts.scale) args.push('--scale', String(opts.scale));
   if (opts.tokenTtl) args.push('--token-ttl', String(opts.tokenTtl));
+  if (opts.updatesDir) args.push('--updates-dir', opts.updatesDir);
   const proc = spawn(e2eEnv.sandboxBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   proc.stdout?.on('data', (d) => (output += d));

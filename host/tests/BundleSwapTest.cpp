@@ -146,9 +146,9 @@ TEST_F(BundleSwapTest, RelaunchConfirmsAGoodStartAndRollsBackABrokenOne)
     makeBundle(installed(), "1.0.0", QStringLiteral("echo old >> '%1'").arg(started));
 
     // A version that comes up: it confirms its first start as the real app does.
-    ASSERT_EQ(bundleswap::swapIn(stage("1.0.1", QStringLiteral("rm \"$(dirname \"$0\")/.update-pending\"; sleep 1"))
-                                     + "/zentia",
-                                 installed()),
+    ASSERT_EQ(bundleswap::swapIn(
+                  stage("1.0.1", QStringLiteral("rm \"$(dirname \"$0\")/.update-pending\"; exec sleep 1")) + "/zentia",
+                  installed()),
               QString());
     EXPECT_EQ(relaunchInstalledBundle(installed(), {}, 10'000), 0);
     EXPECT_EQ(bundleswap::bundleVersion(installed()), "1.0.1");

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     setup.dbPath = options.dbPath;
     setup.config.tokenTtlSeconds = options.tokenTtl;
     setup.config.deletionGraceDays = options.deletionGraceDays;
+    setup.config.updatesDir = options.updatesDir;
     if (options.seed == "demo") setup.demo = SeedOptions{options.demoEmail, options.demoPassword, options.scale};
 
     auto started = std::chrono::steady_clock::now();

@@ -35,6 +35,9 @@ struct ServiceConfig {
   // The approximate location answered to every client (the sandbox cannot locate anyone).
   double locationLat = 44.8176;
   double locationLng = 20.4569;
+  // Desktop update packages the update endpoint offers besides the desktop_releases rows;
+  // empty for none.
+  std::string updatesDir;
 };
 
 struct AppContext {

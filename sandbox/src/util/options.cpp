@@ -59,6 +59,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--demo-password") {
       o.demoPassword = next();
       if (o.demoPassword.size() < 8) throw std::invalid_argument("--demo-password needs at least 8 characters");
+    } else if (flag == "--updates-dir") {
+      o.updatesDir = next();
+      if (o.updatesDir.empty()) throw std::invalid_argument("--updates-dir needs a folder");
     } else {
       throw std::invalid_argument("unknown flag " + flag);
     }
@@ -92,5 +95,9 @@ std::string usageText() {
          d.demoEmail +
          ")\n"
          "  --demo-password TEXT      password of the demo account (default " +
-         d.demoPassword + ")\n";
+         d.demoPassword +
+         ")\n"
+         "  --updates-dir DIR         offer the signed desktop packages placed in DIR, named\n"
+         "                            zentia-VERSION-TARGET-ARCH.tar.gz with the signature beside\n"
+         "                            them (.sig) and optional release notes (.notes)\n";
 }

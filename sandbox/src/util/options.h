@@ -14,6 +14,7 @@ struct Options {
   int deletionGraceDays = 30;
   std::string demoEmail = "demo@zentia.test";
   std::string demoPassword = "demo12345";
+  std::string updatesDir;  // "" (no desktop packages offered from a folder)
   bool help = false;
 };
 
