@@ -87,6 +87,8 @@ export interface RunningHost {
   quit: () => Promise<number | null>;
   /** Hard kill, as a crash would. */
   kill: () => Promise<void>;
+  /** The DevTools port this Host was given; a process it starts in its place inherits it. */
+  devToolsPort?: number;
 }
 
 export function exited(proc: ChildProcess): Promise<number | null> {
@@ -105,8 +107,18 @@ export async function runHostToExit(user: HostUser, args: string[], limitMs = 15
 
 /** Starts the real Host with the DevTools port open and connects Playwright to its window. */
 export async function launchHost(user: HostUser, args: string[] = [], env: NodeJS.ProcessEnv = {}): Promise<RunningHost> {
+  return launchHostFrom(e2eEnv.hostBin, user, args, env);
+}
+
+/** As launchHost, with the executable at `bin` (a copy installed somewhere else, say). */
+export async function launchHostFrom(
+  bin: string,
+  user: HostUser,
+  args: string[] = [],
+  env: NodeJS.ProcessEnv = {},
+): Promise<RunningHost> {
   const port = await freePort();
-  const proc = spawn(e2eEnv.hostBin, args, {
+  const proc = spawn(bin, args, {
     env: { ...user.env, ...env, ZENTIA_DEVTOOLS_PORT: String(port) },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -137,6 +149,7 @@ export async function launchHost(user: HostUser, args: string[] = [], env: NodeJ
     proc,
     browser,
     page,
+    devToolsPort: port,
     output: () => log,
     quit: async () => {
       await browser!.close().catch(() => undefined);
@@ -149,4 +162,30 @@ export async function launchHost(user: HostUser, args: string[] = [], env: NodeJ
       await exited(proc);
     },
   };
+}
+
+/**
+ * Connects to the window of a Host already running with its DevTools port at `port` (one that
+ * another Host process started, which the journey did not spawn itself).
+ */
+export async function attachToHostWindow(port: number, limitMs = 30_000): Promise<{ browser: Browser; page: Page }> {
+  const endpoint = `http://127.0.0.1:${port}`;
+  const deadline = Date.now() + limitMs;
+  for (;;) {
+    try {
+      const res = await fetch(`${endpoint}/json/list`);
+      const targets = (await res.json()) as Array<{ type: string }>;
+      if (targets.some((t) => t.type === 'page')) {
+        const browser = await chromium.connectOverCDP(endpoint, { noDefaults: true } as never);
+        const context = browser.contexts()[0]!;
+        const page = context.pages()[0] ?? (await context.waitForEvent('page'));
+        await page.waitForLoadState('domcontentloaded');
+        return { browser, page };
+      }
+    } catch {
+      /* not up yet */
+    }
+    if (Date.now() > deadline) throw new Error(`no Host window on DevTools port ${port} within ${limitMs} ms`);
+    await new Promise((r) => setTimeout(r, 150));
+  }
 }

@@ -17,6 +17,8 @@ export interface SandboxOptions {
   tokenTtl?: number;
   /** Seconds before a new support ticket gets the staff's canned first reply. */
   supportReplyDelay?: number;
+  /** A folder of signed desktop update packages the update endpoint offers. */
+  updatesDir?: string;
 }
 
 async function waitForHttp(url: string, proc: ChildProcess, log: () => string, limitMs = 20_000) {
@@ -43,6 +45,7 @@ export async function startSandbox(opts: SandboxOptions): Promise<RunningSandbox
   if (opts.scale) args.push('--scale', String(opts.scale));
   if (opts.tokenTtl) args.push('--token-ttl', String(opts.tokenTtl));
   if (opts.supportReplyDelay !== undefined) args.push('--support-reply-delay', String(opts.supportReplyDelay));
+  if (opts.updatesDir) args.push('--updates-dir', opts.updatesDir);
   const proc = spawn(e2eEnv.sandboxBin, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   proc.stdout?.on('data', (d) => (output += d));

@@ -16,3 +16,7 @@ AppContext buildAppContext(const AssetTable& assets);
 
 // The compiled-in default window icon.
 QImage defaultWindowIcon();
+
+// The app's icon at `size` pixels square, and as SVG; the installed icons are made from these.
+QImage brandIcon(int size);
+QByteArray brandIconSvg();

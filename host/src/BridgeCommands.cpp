@@ -14,9 +14,10 @@ namespace h = bridgehandlers;
 // these rows, so a command cannot be granted without being runnable, or the reverse.
 constexpr std::array kCommands{
     BridgeCommand{"update.check", true, h::checkUpdate},
-    BridgeCommand{"update.download", true, h::runPendingUpdate},
-    BridgeCommand{"update.install", true, h::runPendingUpdate},
-    BridgeCommand{"update.download_and_install", true, h::runPendingUpdate},
+    BridgeCommand{"update.download", true, h::separateUpdateStep},
+    BridgeCommand{"update.install", true, h::separateUpdateStep},
+    BridgeCommand{"update.download_and_install", true, h::downloadAndInstallUpdate},
+    BridgeCommand{"app.version", true, h::appVersion},
     BridgeCommand{"process.exit", true, h::exit},
     BridgeCommand{"process.restart", true, h::restart},
     BridgeCommand{"opener.open_url", true, h::openUrl},

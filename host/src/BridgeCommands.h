@@ -15,6 +15,7 @@
 class DeepLinks;
 class Opener;
 class SecretStore;
+class Updater;
 
 // The native services as the bridge reaches them.
 struct BridgeServices {
@@ -27,6 +28,10 @@ struct BridgeServices {
     std::function<bool()> profileOffTheRecord;
     // The operating system's credential store, where the session token lives.
     SecretStore* secrets = nullptr;
+    // Checks for, downloads and installs signed updates; absent in builds without one.
+    Updater* updater = nullptr;
+    // The version of the running app, as the update check compares it.
+    QString appVersion;
 };
 
 // An object the Host keeps for the page under a numeric id until the page closes it.
@@ -45,6 +50,10 @@ struct CommandContext {
     // handler returns BridgeResult::later() and calls the returned function once with the result.
     // Calling it after the page document changed or the bridge went away does nothing.
     std::function<std::function<void(const BridgeResult&)>()> deferReply;
+    // Keeps an object for the page under a new resource id; -1 when the page is gone.
+    std::function<int(std::shared_ptr<void> object, const QString& kind)> addResource;
+    // Calls the page's callback (a channel) with `payload`, for as long as the page is the same.
+    std::function<std::function<void(int callback, const QJsonValue& payload)>()> callbackSender;
 };
 
 using CommandHandler = BridgeResult (*)(CommandContext& context, const QJsonObject& args);

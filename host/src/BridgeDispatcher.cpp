@@ -108,24 +108,46 @@ BridgeResult BridgeDispatcher::run(const QString& command, const QJsonObject& ar
 {
     // decideInvoke() allowed it, so the row exists and is granted, and granted rows have a handler.
     const BridgeCommand* row = findBridgeCommand(command);
-    CommandContext context{m_services, m_events, m_resources,
-                           [this](const QString& event, const QJsonValue& payload, const QString& target) {
-                               emitEvent(event, payload, target);
-                           },
-                           [this, command, id] {
-                               // A reload in between makes the reply one for a document that is gone.
-                               std::weak_ptr<BridgeDispatcher*> self = m_self;
-                               const QString doc = m_doc;
-                               return std::function<void(const BridgeResult&)>(
-                                   [self, doc, command, id](const BridgeResult& result) {
-                                       const auto alive = self.lock();
-                                       if (!alive || (*alive)->m_doc != doc)
-                                           return;
-                                       if (!result.ok)
-                                           qCInfo(lcBridge).noquote() << command << "failed:" << result.message;
-                                       (*alive)->reply(id, result, doc);
-                                   });
-                           }};
+    CommandContext context{
+        m_services, m_events, m_resources,
+        [this](const QString& event, const QJsonValue& payload, const QString& target) {
+            emitEvent(event, payload, target);
+        },
+        [this, command, id] {
+            // A reload in between makes the reply one for a document that is gone.
+            std::weak_ptr<BridgeDispatcher*> self = m_self;
+            const QString doc = m_doc;
+            return std::function<void(const BridgeResult&)>([self, doc, command, id](const BridgeResult& result) {
+                const auto alive = self.lock();
+                if (!alive || (*alive)->m_doc != doc)
+                    return;
+                if (!result.ok)
+                    qCInfo(lcBridge).noquote() << command << "failed:" << result.message;
+                (*alive)->reply(id, result, doc);
+            });
+        },
+        // Called later too (an update check answers asynchronously), so it
+        // holds the dispatcher weakly and only for the same document.
+        [self = std::weak_ptr<BridgeDispatcher*>(m_self), doc = m_doc](std::shared_ptr<void> object,
+                                                                       const QString& kind) {
+            const auto alive = self.lock();
+            if (!alive || (*alive)->m_doc != doc)
+                return -1;
+            return (*alive)->addResource(std::move(object), kind);
+        },
+        [this] {
+            std::weak_ptr<BridgeDispatcher*> self = m_self;
+            const QString doc = m_doc;
+            return std::function<void(int, const QJsonValue&)>([self, doc](int callback, const QJsonValue& payload) {
+                const auto alive = self.lock();
+                if (!alive || (*alive)->m_doc != doc)
+                    return;
+                (*alive)->post(QJsonObject{{QStringLiteral("kind"), QStringLiteral("callback")},
+                                           {QStringLiteral("callback"), callback},
+                                           {QStringLiteral("payload"), payload}},
+                               doc);
+            });
+        }};
     return row->run(context, args);
 }
 

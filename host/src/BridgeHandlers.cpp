@@ -5,9 +5,11 @@
 #include "Opener.h"
 #include "SecretRules.h"
 #include "SecretStore.h"
+#include "Updater.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 // Listener bookkeeping, off by default: QT_LOGGING_RULES="zentia.bridge.events.debug=true".
 Q_LOGGING_CATEGORY(lcEvents, "zentia.bridge.events", QtWarningMsg)
@@ -45,6 +47,43 @@ std::optional<BridgeResult> secretRefusal(CommandContext& context, const std::op
     if (!context.services.secrets)
         return BridgeResult::failure(secretrules::kUnavailable, QStringLiteral("no credential store in this build"));
     return std::nullopt;
+}
+
+// Extra request headers from the page: a list of [name, value] pairs of header-safe text.
+std::optional<HeaderList> headerListArg(const QJsonObject& args)
+{
+    const QJsonValue v = args.value(QLatin1String("headers"));
+    HeaderList out;
+    if (isAbsent(v))
+        return out;
+    if (!v.isArray())
+        return std::nullopt;
+    static const QRegularExpression kName(QStringLiteral("^[A-Za-z0-9!#$%&'*+.^_`|~-]{1,64}$"));
+    for (const QJsonValue& pair : v.toArray()) {
+        const QJsonArray a = pair.toArray();
+        if (a.size() != 2 || !a[0].isString() || !a[1].isString())
+            return std::nullopt;
+        const QString name = a[0].toString(), value = a[1].toString();
+        if (!kName.match(name).hasMatch() || value.size() > 1024 || value.contains(QLatin1Char('\r'))
+            || value.contains(QLatin1Char('\n')))
+            return std::nullopt;
+        out.append({name.toLatin1(), value.toUtf8()});
+    }
+    return out;
+}
+
+QJsonObject updateRecord(int rid, const UpdateOffer& offer)
+{
+    QJsonObject record{{QStringLiteral("rid"), rid},
+                       {QStringLiteral("available"), true},
+                       {QStringLiteral("currentVersion"), offer.currentVersion},
+                       {QStringLiteral("version"), offer.version},
+                       {QStringLiteral("rawJson"), offer.raw}};
+    if (!offer.date.isEmpty())
+        record.insert(QStringLiteral("date"), offer.date);
+    if (!offer.notes.isEmpty())
+        record.insert(QStringLiteral("body"), offer.notes);
+    return record;
 }
 
 void logListeners(const EventHub& events, const QString& event)
@@ -130,26 +169,76 @@ BridgeResult closeResource(CommandContext& context, const QJsonObject& args)
     return BridgeResult::success();
 }
 
-BridgeResult checkUpdate(CommandContext&, const QJsonObject& args)
+BridgeResult checkUpdate(CommandContext& context, const QJsonObject& args)
 {
-    const QJsonValue headers = args.value(QLatin1String("headers"));
-    if (!isAbsent(headers) && !headers.isArray())
+    const auto headers = headerListArg(args);
+    if (!headers)
         return missing("headers");
-    // No update source is configured yet: there is never an update to offer.
-    return BridgeResult::success();
+    if (!context.services.updater)
+        return BridgeResult::success(); // a build without an update source never offers one
+    auto reply = context.deferReply();
+    auto keep = context.addResource;
+    context.services.updater->check(*headers, [reply, keep](std::optional<UpdateOffer> offer, const QString& error) {
+        if (!error.isEmpty()) {
+            reply(BridgeResult::failure(bridgeerror::kServiceFailed, error));
+            return;
+        }
+        if (!offer) {
+            reply(BridgeResult::success());
+            return;
+        }
+        const int rid = keep(std::make_shared<UpdateOffer>(*offer), QStringLiteral("update"));
+        if (rid < 0)
+            return; // the page that asked is gone
+        reply(BridgeResult::success(updateRecord(rid, *offer)));
+    });
+    return BridgeResult::later();
 }
 
-BridgeResult runPendingUpdate(CommandContext& context, const QJsonObject& args)
+BridgeResult downloadAndInstallUpdate(CommandContext& context, const QJsonObject& args)
 {
     const auto rid = intArg(args, "rid");
     if (!rid)
         return missing("rid");
+    const auto channel = intArg(args, "onEvent");
+    if (!channel)
+        return missing("onEvent");
+    const auto headers = headerListArg(args);
+    if (!headers)
+        return missing("headers");
     const auto it = context.resources.constFind(*rid);
-    if (it == context.resources.constEnd() || it->kind != QLatin1String("update"))
+    if (it == context.resources.constEnd() || it->kind != QLatin1String("update") || !context.services.updater)
         return BridgeResult::failure(bridgeerror::kServiceFailed,
                                      QStringLiteral("no pending update with id %1").arg(*rid));
+    const UpdateOffer offer = *std::static_pointer_cast<UpdateOffer>(it->object);
+    auto reply = context.deferReply();
+    auto send = context.callbackSender();
+    // Channel messages carry their index; the end marker the index after the last one.
+    auto index = std::make_shared<int>(0);
+    context.services.updater->downloadAndInstall(
+        offer, *headers,
+        [send, channel = *channel, index](const QJsonObject& message) {
+            send(channel, QJsonObject{{QStringLiteral("index"), (*index)++}, {QStringLiteral("message"), message}});
+        },
+        [send, reply, channel = *channel, index](const QString& error) {
+            send(channel, QJsonObject{{QStringLiteral("index"), *index}, {QStringLiteral("end"), true}});
+            reply(error.isEmpty() ? BridgeResult::success()
+                                  : BridgeResult::failure(bridgeerror::kServiceFailed, error));
+        });
+    return BridgeResult::later();
+}
+
+BridgeResult separateUpdateStep(CommandContext&, const QJsonObject&)
+{
+    // The package is verified and swapped in as one step, so no unverified download lingers.
     return BridgeResult::failure(bridgeerror::kServiceFailed,
-                                 QStringLiteral("installing updates is not available in this build"));
+                                 QStringLiteral("updates are downloaded and installed in one step: "
+                                                "use update.download_and_install"));
+}
+
+BridgeResult appVersion(CommandContext& context, const QJsonObject&)
+{
+    return BridgeResult::success(context.services.appVersion);
 }
 
 BridgeResult exit(CommandContext& context, const QJsonObject& args)

@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "AppSchemeHandler.h"
 #include "Bridge.h"
+#include "BundleSwap.h"
 #include "DeepLinks.h"
 #include "Downloads.h"
 #include "LaunchMessage.h"
@@ -12,6 +13,8 @@
 #include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
+#include "UpdateRelaunch.h"
+#include "Updater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +23,9 @@
 #include <QJsonArray>
 #include <QPixmap>
 #include <QProcess>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +102,38 @@ QUrl startUrl()
 #endif
 }
 
+// The installed bundle is the folder of the executable (symbolic links resolved).
+QString bundlePath()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath();
+}
+
+// Test builds take the update endpoint, the signing key and the running version from the
+// environment and the bundle, so an end-to-end journey can offer the same executable as a newer
+// version signed with a key made for the run. Other builds use only what was compiled in.
+UpdaterConfig updaterConfig()
+{
+    UpdaterConfig c;
+    c.endpointTemplate = QStringLiteral(ZENTIA_UPDATE_ENDPOINT);
+    c.publicKey = QStringLiteral(ZENTIA_UPDATE_PUBLIC_KEY);
+    c.appId = QString::fromLatin1(appconfig::kApplicationId);
+    c.version = QString::fromLatin1(appconfig::kVersion);
+    c.bundlePath = bundlePath();
+#ifdef ZENTIA_TEST_BUILD
+    if (const QByteArray e = qgetenv("ZENTIA_UPDATE_ENDPOINT"); !e.isEmpty())
+        c.endpointTemplate = QString::fromUtf8(e);
+    if (const QByteArray k = qgetenv("ZENTIA_UPDATE_PUBLIC_KEY"); !k.isEmpty())
+        c.publicKey = QString::fromLatin1(k);
+    if (const QString v = bundleswap::bundleVersion(c.bundlePath); !v.isEmpty())
+        c.version = v;
+#endif
+    return c;
+}
+
+// How long a freshly installed version has to bring its window up before the previous one
+// comes back.
+constexpr int kFirstStartWithinMs = 60'000;
+
 QString singleInstanceSocket()
 {
     return socketPathFor(socketNameFor(QString::fromLatin1(appconfig::kApplicationId)),
@@ -106,24 +143,10 @@ QString singleInstanceSocket()
 
 } // namespace
 
-int main(int argc, char** argv)
+// Everything that needs the application object; an installed update is started after it is gone.
+static int runApplication(int& argc, char** argv, SingleInstance& singleInstance, SingleInstance::Probe probe,
+                          const QStringList& args, QString* relaunchBundle)
 {
-    configureDevTools();
-
-    // The first native service: a later launch hands its arguments over and leaves before the
-    // window system or any window is touched.
-    SingleInstance singleInstance(singleInstanceSocket());
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const auto probe = singleInstance.probe(Launch{QDir::currentPath(), args});
-    if (probe == SingleInstance::Probe::AnotherRunning)
-        return 0;
-    // An instance that runs but did not take this launch: a second app on the same profile
-    // would get throwaway storage, so nothing starts (the cause is on standard error).
-    if (probe == SingleInstance::Probe::HandOverFailed || probe == SingleInstance::Probe::UnsafeFolder)
-        return kExitNotStarted;
-
     g_defaultMessages = qInstallMessageHandler(startupMessages);
     AppSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -164,7 +187,8 @@ int main(int argc, char** argv)
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
     // The native services, in the order they are registered: single instance (above), update
-    // (a placeholder inside the bridge for now), process, credential store, URL opener, deep links.
+    // (signed packages from the endpoint compiled in), process, credential store, URL opener,
+    // deep links.
     bool restartRequested = false;
     BridgeServices services;
     services.exit = [](int code) {
@@ -177,6 +201,9 @@ int main(int argc, char** argv)
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     services.profileOffTheRecord = [profile] { return profile->isOffTheRecord(); };
+    Updater updater(updaterConfig());
+    services.updater = &updater;
+    services.appVersion = updater.config().version;
     KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
     services.secrets = &secrets;
     Opener opener(Downloads::folder(), openerRecordFile());
@@ -194,6 +221,15 @@ int main(int argc, char** argv)
             window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent),
                                         QJsonArray::fromStringList(urls));
         });
+        // A version that an update just swapped in has started once its page is up: the
+        // previous version can go.
+        if (bundleswap::awaitingFirstStart(updater.config().bundlePath)) {
+            const QString bundle = updater.config().bundlePath;
+            QObject::connect(window->view()->page(), &QWebEnginePage::loadFinished, &updater, [bundle](bool ok) {
+                if (ok && bundleswap::awaitingFirstStart(bundle))
+                    bundleswap::confirmStarted(bundle);
+            });
+        }
         window->show();
         qInstallMessageHandler(g_defaultMessages);
         status = QApplication::exec();
@@ -204,10 +240,42 @@ int main(int argc, char** argv)
     if (restartRequested) {
         // The socket must be gone first, or the new process would hand over to this one.
         singleInstance.close();
+        const QString installed = updater.installedBundle();
+        if (!installed.isEmpty()) {
+            // Started by main() once the application object and with it the web engine are
+            // gone, so the new version finds its ports and files free.
+            *relaunchBundle = installed;
+            return status;
+        }
         if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
             std::fprintf(stderr, "zentia: could not start the application again\n");
             return kExitFatal;
         }
     }
+    return status;
+}
+
+int main(int argc, char** argv)
+{
+    configureDevTools();
+
+    // The first native service: a later launch hands its arguments over and leaves before the
+    // window system or any window is touched.
+    SingleInstance singleInstance(singleInstanceSocket());
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const auto probe = singleInstance.probe(Launch{QDir::currentPath(), args});
+    if (probe == SingleInstance::Probe::AnotherRunning)
+        return 0;
+    // An instance that runs but did not take this launch: a second app on the same profile
+    // would get throwaway storage, so nothing starts (the cause is on standard error).
+    if (probe == SingleInstance::Probe::HandOverFailed || probe == SingleInstance::Probe::UnsafeFolder)
+        return kExitNotStarted;
+
+    QString relaunchBundle;
+    const int status = runApplication(argc, argv, singleInstance, probe, args, &relaunchBundle);
+    if (!relaunchBundle.isEmpty())
+        return relaunchInstalledBundle(relaunchBundle, {}, kFirstStartWithinMs);
     return status;
 }

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     setup.config.dnsResolver = options.dnsResolver;
     // The bot's secret is not a flag, so it never shows in a process list.
     if (const char* secret = std::getenv("ZENTIA_TELEGRAM_BOT_SECRET")) setup.config.telegramBotSecret = secret;
+    setup.config.updatesDir = options.updatesDir;
     if (options.seed == "demo") setup.demo = SeedOptions{options.demoEmail, options.demoPassword, options.scale};
 
     auto started = std::chrono::steady_clock::now();

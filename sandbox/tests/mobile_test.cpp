@@ -2,6 +2,8 @@
 #include "test_support.h"
 #include "util/semver.h"
 
+#include <fstream>
+
 namespace {
 
 class MobileTest : public ServiceTest {};
@@ -68,6 +70,71 @@ TEST_F(MobileTest, UpdateCheckAnswers204UntilANewerBuildIsOffered) {
   EXPECT_EQ(call("GET", "/mobile/desktop/update/darwin/x86_64/1.2.0").status, 204);
   EXPECT_EQ(call("GET", "/mobile/desktop/update/darwin/x86_64/1.1.5").body["version"], "1.2.0-beta.1");
   EXPECT_EQ(call("GET", "/mobile/desktop/update/darwin/x86_64/garbage").status, 204);
+}
+
+// Packages placed in the updates folder, as the sandbox offers them to the desktop app.
+class UpdateFolderTest : public ServiceTest {
+ protected:
+  void configure(ServiceSetup& setup) override {
+    updates = dir / "updates";
+    std::filesystem::create_directories(updates);
+    setup.config.updatesDir = updates.string();
+  }
+  void place(const std::string& name, const std::string& bytes) {
+    std::ofstream(updates / name, std::ios::binary) << bytes;
+  }
+  std::filesystem::path updates;
+};
+
+TEST_F(UpdateFolderTest, OffersTheNewestSignedPackageOfTheCallersPlatform) {
+  const std::string path = "/mobile/desktop/update/linux/x86_64/1.0.0";
+  EXPECT_EQ(call("GET", path).status, 204);
+
+  place("zentia-1.0.1-linux-x86_64.tar.gz", "package-bytes");
+  EXPECT_EQ(call("GET", path).status, 204) << "an unsigned package is not offered";
+
+  place("zentia-1.0.1-linux-x86_64.tar.gz.sig", "c2lnbmF0dXJl\n");
+  place("zentia-1.0.1-linux-x86_64.tar.gz.notes", "Faster check-in\n");
+  place("zentia-0.9.0-linux-x86_64.tar.gz", "old");
+  place("zentia-0.9.0-linux-x86_64.tar.gz.sig", "old");
+  place("zentia-2.0.0-darwin-x86_64.tar.gz", "mac");
+  place("zentia-2.0.0-darwin-x86_64.tar.gz.sig", "mac");
+  place("zentia-3.0.0-linux-x86_64.zip", "wrong name");
+  auto r = call("GET", path);
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(r.body["version"], "1.0.1");
+  EXPECT_EQ(r.body["notes"], "Faster check-in");
+  const auto& entry = r.body["platforms"]["linux-x86_64"];
+  EXPECT_EQ(entry["signature"], "c2lnbmF0dXJl");
+  EXPECT_EQ(entry["url"], "http://127.0.0.1:" + std::to_string(port) +
+                              "/api/organizer/v1/mobile/desktop/packages/zentia-1.0.1-linux-x86_64.tar.gz");
+  EXPECT_EQ(call("GET", "/mobile/desktop/update/linux/x86_64/1.0.1").status, 204) << "no downgrade, no same version";
+
+  // A newer build among the release rows wins over the folder.
+  db().exec(
+      "INSERT INTO desktop_releases (target, arch, version, url, signature) VALUES"
+      " ('linux', 'x86_64', '1.1.0', 'http://127.0.0.1/rows.tar.gz', 'sig-rows')");
+  EXPECT_EQ(call("GET", path).body["version"], "1.1.0");
+  place("zentia-1.2.0-linux-x86_64.tar.gz", "newer");
+  place("zentia-1.2.0-linux-x86_64.tar.gz.sig", "sig-newer");
+  EXPECT_EQ(call("GET", path).body["version"], "1.2.0");
+}
+
+TEST_F(UpdateFolderTest, ServesOnlyPackagesOfTheFolderWithTheirSize) {
+  const std::string bytes(300 * 1024, 'p');
+  place("zentia-1.0.1-linux-x86_64.tar.gz", bytes);
+  place("zentia-1.0.1-linux-x86_64.tar.gz.sig", "sig");
+  std::ofstream(dir / "secret.tar.gz") << "outside";
+  std::filesystem::create_symlink(dir / "secret.tar.gz", updates / "zentia-9.9.9-linux-x86_64.tar.gz");
+
+  auto r = call("GET", "/mobile/desktop/packages/zentia-1.0.1-linux-x86_64.tar.gz");
+  ASSERT_EQ(r.status, 200);
+  EXPECT_EQ(r.raw, bytes);
+  EXPECT_EQ(r.header("Content-Length"), std::to_string(bytes.size()));
+  EXPECT_EQ(r.header("Content-Type"), "application/gzip");
+  for (auto bad : {"zentia-1.0.1-linux-x86_64.tar.gz.sig", "..%2Fsecret.tar.gz", "%2E%2E%2Fsecret.tar.gz",
+                   "zentia-9.9.9-linux-x86_64.tar.gz", "zentia-2.0.0-linux-x86_64.tar.gz", "secret.tar.gz"})
+    EXPECT_EQ(call("GET", std::string("/mobile/desktop/packages/") + bad).status, 404) << bad;
 }
 
 TEST(SemVerTest, Order) {

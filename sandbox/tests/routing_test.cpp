@@ -64,6 +64,8 @@ TEST_F(RoutingTest, OnlyTheseRoutesArePublic) {
       "GET /mobile/config",
       "GET /mobile/location",
       "GET /mobile/desktop/update/{target}/{arch}/{version}",
+      // The Host's updater fetches the package without a token; its signature is what counts.
+      "GET /mobile/desktop/packages/{file}",
       // A direct ticket link opens with its own key instead of the token; without a key the
       // handler asks for the token itself.
       "GET /orders/{signature}/order-items/{item}/ticket-pdf",

@@ -11,6 +11,7 @@ const ToastHost = lazy(() => import('../core/toast/ToastHost'));
 const LocaleSync = lazy(() => import('../core/i18n/LocaleSync'));
 const OpenerFailureToasts = lazy(() => import('../core/desktop/OpenerFailureToasts'));
 const CredentialStoreToasts = lazy(() => import('../core/auth/CredentialStoreToasts'));
+const DesktopUpdateProvider = lazy(() => import('../core/desktop/update/DesktopUpdateProvider'));
 
 function RootLayout() {
   return (
@@ -27,6 +28,7 @@ function RootLayout() {
             <ToastHost />
             <OpenerFailureToasts />
             <CredentialStoreToasts />
+            <DesktopUpdateProvider />
           </Suspense>
         </AuthGate>
       </QueryProvider>

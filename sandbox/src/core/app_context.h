@@ -53,6 +53,9 @@ struct ServiceConfig {
   // Where custom-domain checks look their TXT records up; "stub" answers from the
   // dns_stub_records table (the only resolver this build has).
   std::string dnsResolver = "stub";
+  // Desktop update packages the update endpoint offers besides the desktop_releases rows;
+  // empty for none.
+  std::string updatesDir;
 };
 
 struct AppContext {

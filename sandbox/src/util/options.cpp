@@ -74,6 +74,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (flag == "--dns-resolver") {
       o.dnsResolver = next();
       if (o.dnsResolver != "stub") throw std::invalid_argument("--dns-resolver accepts \"stub\" only in this build");
+    } else if (flag == "--updates-dir") {
+      o.updatesDir = next();
+      if (o.updatesDir.empty()) throw std::invalid_argument("--updates-dir needs a folder");
     } else {
       throw std::invalid_argument("unknown flag " + flag);
     }
@@ -120,5 +123,8 @@ std::string usageText() {
          d.telegramBot +
          ")\n"
          "  --dns-resolver stub       where custom-domain checks look TXT records up; stub answers\n"
-         "                            from the database's dns_stub_records table (default)\n";
+         "                            from the database's dns_stub_records table (default)\n"
+         "  --updates-dir DIR         offer the signed desktop packages placed in DIR, named\n"
+         "                            zentia-VERSION-TARGET-ARCH.tar.gz with the signature beside\n"
+         "                            them (.sig) and optional release notes (.notes)\n";
 }

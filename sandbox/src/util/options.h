@@ -19,6 +19,7 @@ struct Options {
   std::string publicHost = "zentia.test";
   std::string telegramBot = "zentia_demo_bot";
   std::string dnsResolver = "stub";
+  std::string updatesDir;  // "" (no desktop packages offered from a folder)
   bool help = false;
 };
 

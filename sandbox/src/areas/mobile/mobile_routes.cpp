@@ -2,9 +2,14 @@
 // desktop heartbeat and the desktop update check.
 #include "areas/area.h"
 #include "areas/mobile/mobile_store.h"
+#include "areas/mobile/update_folder.h"
 #include "http/api_error.h"
+#include "util/semver.h"
 #include "util/time_format.h"
 #include "util/validate.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -35,14 +40,51 @@ Reply heartbeat(Call& call) {
   return Reply::ok({{"received_at", isoUtc(now)}});
 }
 
+// Where this service is reached, as the caller addressed it: package links point back here.
+std::string packageUrl(Call& call, const std::string& fileName) {
+  auto host = call.header("Host");
+  if (host.empty()) host = "127.0.0.1";
+  return "http://" + host + kApiBase + "/mobile/desktop/packages/" + fileName;
+}
+
 // Called by the Host's updater without a token: 204 means "no update", 200 carries the raw
-// manifest (not an envelope).
+// manifest (not an envelope). Builds come from the desktop_releases rows and from the
+// packages placed in the updates folder; the newest one above the caller's version wins.
 Reply desktopUpdate(Call& call) {
   auto target = call.param("target"), arch = call.param("arch"), current = call.param("version");
-  auto db = call.app().db.lease();
-  auto manifest = MobileStore(*db).updateFor(target, arch, current);
+  std::optional<nlohmann::json> manifest;
+  {
+    auto db = call.app().db.lease();
+    manifest = MobileStore(*db).updateFor(target, arch, current);
+  }
+  const auto& folder = call.app().config.updatesDir;
+  auto running = parseSemVer(current);
+  if (!folder.empty() && running) {
+    auto floor = *running;
+    if (manifest) floor = *parseSemVer((*manifest)["version"].get<std::string>());
+    if (auto package = newestPackage(folder, target, arch, floor)) {
+      nlohmann::json m{
+          {"version", package->version},
+          {"platforms",
+           {{target + "-" + arch, {{"url", packageUrl(call, package->fileName)}, {"signature", package->signature}}}}}};
+      if (package->notes) m["notes"] = *package->notes;
+      manifest = std::move(m);
+    }
+  }
   if (!manifest) return Reply::empty(204);
   return Reply::json(200, *manifest);
+}
+
+// A package from the updates folder, with its size so the download can show true progress.
+Reply desktopPackage(Call& call) {
+  const auto& folder = call.app().config.updatesDir;
+  auto path = folder.empty() ? std::nullopt : packageFile(folder, call.param("file"));
+  if (!path) throw ApiError(404, "not_found", "Package not found.");
+  std::ifstream in(*path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in && !in.eof()) throw std::runtime_error("cannot read " + path->string());
+  return Reply::bytes(bytes.str(), "application/gzip");
 }
 
 void registerMobileRoutes(Router& router) {
@@ -50,6 +92,7 @@ void registerMobileRoutes(Router& router) {
   router.get("/mobile/location", Access::Public, location);
   router.post("/mobile/desktop/heartbeat", Access::Organizer, heartbeat);
   router.get("/mobile/desktop/update/{target}/{arch}/{version}", Access::Public, desktopUpdate);
+  router.get("/mobile/desktop/packages/{file}", Access::Public, desktopPackage);
 }
 
 }  // namespace
