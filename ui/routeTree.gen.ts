@@ -14,6 +14,7 @@ import { Route as tabsRouteRouteImport } from './app/(tabs)/route';
 import { Route as authForgotPasswordRouteImport } from './app/(auth)/forgot-password';
 import { Route as authLoginRouteImport } from './app/(auth)/login';
 import { Route as authRegisterRouteImport } from './app/(auth)/register';
+import { Route as pagesNotificationsRouteImport } from './app/(pages)/notifications';
 import { Route as pagesProfileRouteImport } from './app/(pages)/profile';
 import { Route as tabsIndexRouteImport } from './app/(tabs)/index';
 import { Route as tabsAnalyticsRouteImport } from './app/(tabs)/analytics';
@@ -25,6 +26,18 @@ import { Route as pagesEventsCreateRouteImport } from './app/(pages)/events/crea
 import { Route as pagesOrdersIndexRouteImport } from './app/(pages)/orders/index';
 import { Route as pagesOrdersSignatureRouteImport } from './app/(pages)/orders/$signature';
 import { Route as pagesPaymentsIndexRouteImport } from './app/(pages)/payments/index';
+import { Route as pagesReviewsIndexRouteImport } from './app/(pages)/reviews/index';
+import { Route as pagesReviewsIdRouteImport } from './app/(pages)/reviews/$id';
+import { Route as pagesSettingsIndexRouteImport } from './app/(pages)/settings/index';
+import { Route as pagesSettingsAnalyticsRouteImport } from './app/(pages)/settings/analytics';
+import { Route as pagesSettingsDeleteAccountRouteImport } from './app/(pages)/settings/delete-account';
+import { Route as pagesSettingsDomainRouteImport } from './app/(pages)/settings/domain';
+import { Route as pagesSettingsLocaleRouteImport } from './app/(pages)/settings/locale';
+import { Route as pagesSupportIndexRouteImport } from './app/(pages)/support/index';
+import { Route as pagesSupportUuidRouteImport } from './app/(pages)/support/$uuid';
+import { Route as pagesSupportNewRouteImport } from './app/(pages)/support/new';
+import { Route as pagesTeamIndexRouteImport } from './app/(pages)/team/index';
+import { Route as pagesTeamInviteRouteImport } from './app/(pages)/team/invite';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
@@ -61,6 +74,11 @@ const authRegisterRoute = authRegisterRouteImport.update({
   id: '/register',
   path: '/register',
   getParentRoute: () => authRouteRoute,
+} as any);
+const pagesNotificationsRoute = pagesNotificationsRouteImport.update({
+  id: '/(pages)/notifications',
+  path: '/notifications',
+  getParentRoute: () => rootRouteImport,
 } as any);
 const pagesProfileRoute = pagesProfileRouteImport.update({
   id: '/(pages)/profile',
@@ -115,6 +133,67 @@ const pagesOrdersSignatureRoute = pagesOrdersSignatureRouteImport.update({
 const pagesPaymentsIndexRoute = pagesPaymentsIndexRouteImport.update({
   id: '/(pages)/payments/',
   path: '/payments/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesReviewsIndexRoute = pagesReviewsIndexRouteImport.update({
+  id: '/(pages)/reviews/',
+  path: '/reviews/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesReviewsIdRoute = pagesReviewsIdRouteImport.update({
+  id: '/(pages)/reviews/$id',
+  path: '/reviews/$id',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsIndexRoute = pagesSettingsIndexRouteImport.update({
+  id: '/(pages)/settings/',
+  path: '/settings/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsAnalyticsRoute = pagesSettingsAnalyticsRouteImport.update({
+  id: '/(pages)/settings/analytics',
+  path: '/settings/analytics',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsDeleteAccountRoute =
+  pagesSettingsDeleteAccountRouteImport.update({
+    id: '/(pages)/settings/delete-account',
+    path: '/settings/delete-account',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesSettingsDomainRoute = pagesSettingsDomainRouteImport.update({
+  id: '/(pages)/settings/domain',
+  path: '/settings/domain',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSettingsLocaleRoute = pagesSettingsLocaleRouteImport.update({
+  id: '/(pages)/settings/locale',
+  path: '/settings/locale',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportIndexRoute = pagesSupportIndexRouteImport.update({
+  id: '/(pages)/support/',
+  path: '/support/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportUuidRoute = pagesSupportUuidRouteImport.update({
+  id: '/(pages)/support/$uuid',
+  path: '/support/$uuid',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesSupportNewRoute = pagesSupportNewRouteImport.update({
+  id: '/(pages)/support/new',
+  path: '/support/new',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesTeamIndexRoute = pagesTeamIndexRouteImport.update({
+  id: '/(pages)/team/',
+  path: '/team/',
+  getParentRoute: () => rootRouteImport,
+} as any);
+const pagesTeamInviteRoute = pagesTeamInviteRouteImport.update({
+  id: '/(pages)/team/invite',
+  path: '/team/invite',
   getParentRoute: () => rootRouteImport,
 } as any);
 const tabsEventsIndexRoute = tabsEventsIndexRouteImport.update({
@@ -195,6 +274,7 @@ export interface FileRoutesByFullPath {
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -202,9 +282,21 @@ export interface FileRoutesByFullPath {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/reviews/$id': typeof pagesReviewsIdRoute;
+  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/domain': typeof pagesSettingsDomainRoute;
+  '/settings/locale': typeof pagesSettingsLocaleRoute;
+  '/support/$uuid': typeof pagesSupportUuidRoute;
+  '/support/new': typeof pagesSupportNewRoute;
+  '/team/invite': typeof pagesTeamInviteRoute;
   '/buyers/': typeof pagesBuyersIndexRoute;
   '/orders/': typeof pagesOrdersIndexRoute;
   '/payments/': typeof pagesPaymentsIndexRoute;
+  '/reviews/': typeof pagesReviewsIndexRoute;
+  '/settings/': typeof pagesSettingsIndexRoute;
+  '/support/': typeof pagesSupportIndexRoute;
+  '/team/': typeof pagesTeamIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -224,6 +316,7 @@ export interface FileRoutesByTo {
   '/forgot-password': typeof authForgotPasswordRoute;
   '/login': typeof authLoginRoute;
   '/register': typeof authRegisterRoute;
+  '/notifications': typeof pagesNotificationsRoute;
   '/profile': typeof pagesProfileRoute;
   '/analytics': typeof tabsAnalyticsRoute;
   '/more': typeof tabsMoreRoute;
@@ -231,9 +324,21 @@ export interface FileRoutesByTo {
   '/buyers/$key': typeof pagesBuyersKeyRoute;
   '/events/create': typeof pagesEventsCreateRoute;
   '/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/reviews/$id': typeof pagesReviewsIdRoute;
+  '/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/settings/domain': typeof pagesSettingsDomainRoute;
+  '/settings/locale': typeof pagesSettingsLocaleRoute;
+  '/support/$uuid': typeof pagesSupportUuidRoute;
+  '/support/new': typeof pagesSupportNewRoute;
+  '/team/invite': typeof pagesTeamInviteRoute;
   '/buyers': typeof pagesBuyersIndexRoute;
   '/orders': typeof pagesOrdersIndexRoute;
   '/payments': typeof pagesPaymentsIndexRoute;
+  '/reviews': typeof pagesReviewsIndexRoute;
+  '/settings': typeof pagesSettingsIndexRoute;
+  '/support': typeof pagesSupportIndexRoute;
+  '/team': typeof pagesTeamIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -255,6 +360,7 @@ export interface FileRoutesById {
   '/(auth)/forgot-password': typeof authForgotPasswordRoute;
   '/(auth)/login': typeof authLoginRoute;
   '/(auth)/register': typeof authRegisterRoute;
+  '/(pages)/notifications': typeof pagesNotificationsRoute;
   '/(pages)/profile': typeof pagesProfileRoute;
   '/(tabs)/analytics': typeof tabsAnalyticsRoute;
   '/(tabs)/more': typeof tabsMoreRoute;
@@ -263,9 +369,21 @@ export interface FileRoutesById {
   '/(pages)/buyers/$key': typeof pagesBuyersKeyRoute;
   '/(pages)/events/create': typeof pagesEventsCreateRoute;
   '/(pages)/orders/$signature': typeof pagesOrdersSignatureRoute;
+  '/(pages)/reviews/$id': typeof pagesReviewsIdRoute;
+  '/(pages)/settings/analytics': typeof pagesSettingsAnalyticsRoute;
+  '/(pages)/settings/delete-account': typeof pagesSettingsDeleteAccountRoute;
+  '/(pages)/settings/domain': typeof pagesSettingsDomainRoute;
+  '/(pages)/settings/locale': typeof pagesSettingsLocaleRoute;
+  '/(pages)/support/$uuid': typeof pagesSupportUuidRoute;
+  '/(pages)/support/new': typeof pagesSupportNewRoute;
+  '/(pages)/team/invite': typeof pagesTeamInviteRoute;
   '/(pages)/buyers/': typeof pagesBuyersIndexRoute;
   '/(pages)/orders/': typeof pagesOrdersIndexRoute;
   '/(pages)/payments/': typeof pagesPaymentsIndexRoute;
+  '/(pages)/reviews/': typeof pagesReviewsIndexRoute;
+  '/(pages)/settings/': typeof pagesSettingsIndexRoute;
+  '/(pages)/support/': typeof pagesSupportIndexRoute;
+  '/(pages)/team/': typeof pagesTeamIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
@@ -287,6 +405,7 @@ export interface FileRouteTypes {
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -294,9 +413,21 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/reviews/$id'
+    | '/settings/analytics'
+    | '/settings/delete-account'
+    | '/settings/domain'
+    | '/settings/locale'
+    | '/support/$uuid'
+    | '/support/new'
+    | '/team/invite'
     | '/buyers/'
     | '/orders/'
     | '/payments/'
+    | '/reviews/'
+    | '/settings/'
+    | '/support/'
+    | '/team/'
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -316,6 +447,7 @@ export interface FileRouteTypes {
     | '/forgot-password'
     | '/login'
     | '/register'
+    | '/notifications'
     | '/profile'
     | '/analytics'
     | '/more'
@@ -323,9 +455,21 @@ export interface FileRouteTypes {
     | '/buyers/$key'
     | '/events/create'
     | '/orders/$signature'
+    | '/reviews/$id'
+    | '/settings/analytics'
+    | '/settings/delete-account'
+    | '/settings/domain'
+    | '/settings/locale'
+    | '/support/$uuid'
+    | '/support/new'
+    | '/team/invite'
     | '/buyers'
     | '/orders'
     | '/payments'
+    | '/reviews'
+    | '/settings'
+    | '/support'
+    | '/team'
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
@@ -346,6 +490,7 @@ export interface FileRouteTypes {
     | '/(auth)/forgot-password'
     | '/(auth)/login'
     | '/(auth)/register'
+    | '/(pages)/notifications'
     | '/(pages)/profile'
     | '/(tabs)/analytics'
     | '/(tabs)/more'
@@ -354,9 +499,21 @@ export interface FileRouteTypes {
     | '/(pages)/buyers/$key'
     | '/(pages)/events/create'
     | '/(pages)/orders/$signature'
+    | '/(pages)/reviews/$id'
+    | '/(pages)/settings/analytics'
+    | '/(pages)/settings/delete-account'
+    | '/(pages)/settings/domain'
+    | '/(pages)/settings/locale'
+    | '/(pages)/support/$uuid'
+    | '/(pages)/support/new'
+    | '/(pages)/team/invite'
     | '/(pages)/buyers/'
     | '/(pages)/orders/'
     | '/(pages)/payments/'
+    | '/(pages)/reviews/'
+    | '/(pages)/settings/'
+    | '/(pages)/support/'
+    | '/(pages)/team/'
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
@@ -375,13 +532,26 @@ export interface FileRouteTypes {
 export interface RootRouteChildren {
   authRouteRoute: typeof authRouteRouteWithChildren;
   tabsRouteRoute: typeof tabsRouteRouteWithChildren;
+  pagesNotificationsRoute: typeof pagesNotificationsRoute;
   pagesProfileRoute: typeof pagesProfileRoute;
   pagesBuyersKeyRoute: typeof pagesBuyersKeyRoute;
   pagesEventsCreateRoute: typeof pagesEventsCreateRoute;
   pagesOrdersSignatureRoute: typeof pagesOrdersSignatureRoute;
+  pagesReviewsIdRoute: typeof pagesReviewsIdRoute;
+  pagesSettingsAnalyticsRoute: typeof pagesSettingsAnalyticsRoute;
+  pagesSettingsDeleteAccountRoute: typeof pagesSettingsDeleteAccountRoute;
+  pagesSettingsDomainRoute: typeof pagesSettingsDomainRoute;
+  pagesSettingsLocaleRoute: typeof pagesSettingsLocaleRoute;
+  pagesSupportUuidRoute: typeof pagesSupportUuidRoute;
+  pagesSupportNewRoute: typeof pagesSupportNewRoute;
+  pagesTeamInviteRoute: typeof pagesTeamInviteRoute;
   pagesBuyersIndexRoute: typeof pagesBuyersIndexRoute;
   pagesOrdersIndexRoute: typeof pagesOrdersIndexRoute;
   pagesPaymentsIndexRoute: typeof pagesPaymentsIndexRoute;
+  pagesReviewsIndexRoute: typeof pagesReviewsIndexRoute;
+  pagesSettingsIndexRoute: typeof pagesSettingsIndexRoute;
+  pagesSupportIndexRoute: typeof pagesSupportIndexRoute;
+  pagesTeamIndexRoute: typeof pagesTeamIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
@@ -432,6 +602,13 @@ declare module '@tanstack/react-router' {
       fullPath: '/register';
       preLoaderRoute: typeof authRegisterRouteImport;
       parentRoute: typeof authRouteRoute;
+    };
+    '/(pages)/notifications': {
+      id: '/(pages)/notifications';
+      path: '/notifications';
+      fullPath: '/notifications';
+      preLoaderRoute: typeof pagesNotificationsRouteImport;
+      parentRoute: typeof rootRouteImport;
     };
     '/(pages)/profile': {
       id: '/(pages)/profile';
@@ -508,6 +685,90 @@ declare module '@tanstack/react-router' {
       path: '/payments';
       fullPath: '/payments/';
       preLoaderRoute: typeof pagesPaymentsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/reviews/': {
+      id: '/(pages)/reviews/';
+      path: '/reviews';
+      fullPath: '/reviews/';
+      preLoaderRoute: typeof pagesReviewsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/reviews/$id': {
+      id: '/(pages)/reviews/$id';
+      path: '/reviews/$id';
+      fullPath: '/reviews/$id';
+      preLoaderRoute: typeof pagesReviewsIdRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/': {
+      id: '/(pages)/settings/';
+      path: '/settings';
+      fullPath: '/settings/';
+      preLoaderRoute: typeof pagesSettingsIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/analytics': {
+      id: '/(pages)/settings/analytics';
+      path: '/settings/analytics';
+      fullPath: '/settings/analytics';
+      preLoaderRoute: typeof pagesSettingsAnalyticsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/delete-account': {
+      id: '/(pages)/settings/delete-account';
+      path: '/settings/delete-account';
+      fullPath: '/settings/delete-account';
+      preLoaderRoute: typeof pagesSettingsDeleteAccountRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/domain': {
+      id: '/(pages)/settings/domain';
+      path: '/settings/domain';
+      fullPath: '/settings/domain';
+      preLoaderRoute: typeof pagesSettingsDomainRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/settings/locale': {
+      id: '/(pages)/settings/locale';
+      path: '/settings/locale';
+      fullPath: '/settings/locale';
+      preLoaderRoute: typeof pagesSettingsLocaleRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/': {
+      id: '/(pages)/support/';
+      path: '/support';
+      fullPath: '/support/';
+      preLoaderRoute: typeof pagesSupportIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/$uuid': {
+      id: '/(pages)/support/$uuid';
+      path: '/support/$uuid';
+      fullPath: '/support/$uuid';
+      preLoaderRoute: typeof pagesSupportUuidRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/support/new': {
+      id: '/(pages)/support/new';
+      path: '/support/new';
+      fullPath: '/support/new';
+      preLoaderRoute: typeof pagesSupportNewRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/team/': {
+      id: '/(pages)/team/';
+      path: '/team';
+      fullPath: '/team/';
+      preLoaderRoute: typeof pagesTeamIndexRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/team/invite': {
+      id: '/(pages)/team/invite';
+      path: '/team/invite';
+      fullPath: '/team/invite';
+      preLoaderRoute: typeof pagesTeamInviteRouteImport;
       parentRoute: typeof rootRouteImport;
     };
     '/(tabs)/events/': {
@@ -643,13 +904,26 @@ const tabsRouteRouteWithChildren = tabsRouteRoute._addFileChildren(
 const rootRouteChildren: RootRouteChildren = {
   authRouteRoute: authRouteRouteWithChildren,
   tabsRouteRoute: tabsRouteRouteWithChildren,
+  pagesNotificationsRoute: pagesNotificationsRoute,
   pagesProfileRoute: pagesProfileRoute,
   pagesBuyersKeyRoute: pagesBuyersKeyRoute,
   pagesEventsCreateRoute: pagesEventsCreateRoute,
   pagesOrdersSignatureRoute: pagesOrdersSignatureRoute,
+  pagesReviewsIdRoute: pagesReviewsIdRoute,
+  pagesSettingsAnalyticsRoute: pagesSettingsAnalyticsRoute,
+  pagesSettingsDeleteAccountRoute: pagesSettingsDeleteAccountRoute,
+  pagesSettingsDomainRoute: pagesSettingsDomainRoute,
+  pagesSettingsLocaleRoute: pagesSettingsLocaleRoute,
+  pagesSupportUuidRoute: pagesSupportUuidRoute,
+  pagesSupportNewRoute: pagesSupportNewRoute,
+  pagesTeamInviteRoute: pagesTeamInviteRoute,
   pagesBuyersIndexRoute: pagesBuyersIndexRoute,
   pagesOrdersIndexRoute: pagesOrdersIndexRoute,
   pagesPaymentsIndexRoute: pagesPaymentsIndexRoute,
+  pagesReviewsIndexRoute: pagesReviewsIndexRoute,
+  pagesSettingsIndexRoute: pagesSettingsIndexRoute,
+  pagesSupportIndexRoute: pagesSupportIndexRoute,
+  pagesTeamIndexRoute: pagesTeamIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
