@@ -3,7 +3,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/styles.css';
 // Translations are set up before anything renders.
-import { i18n, loadBuiltInTable, startTranslations } from './core/i18n';
+import { FALLBACK_LANGUAGE, i18n, loadBuiltInTable, startTranslations } from './core/i18n';
 import { queryClient } from './core/query';
 import { routeTree } from './routeTree.gen';
 
@@ -23,9 +23,10 @@ const render = () =>
       <RouterProvider router={router} />
     </StrictMode>,
   );
-// The start language's table is there before the first render, so no English flashes by; if it
-// cannot load, the English texts show.
-void loadBuiltInTable(i18n.language).then(render, render);
+// The whole English table (the fallback of every text) and the start language's are there
+// before the first render, so no key or English text flashes by; if one cannot load, the
+// sign-in texts the start-up script carries still show.
+void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language)]).then(render, render);
 
 // Cached and service tables come after the first paint; the built-in ones are there already.
 void startTranslations();

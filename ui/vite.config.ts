@@ -8,6 +8,7 @@ import type { Plugin } from 'vite';
 import { resolveBuildEnv } from './tooling/buildEnv.ts';
 import { contentSecurityPolicy, contentSecurityPolicyMeta, withoutRuntimeStyles } from './tooling/contentSecurityPolicy.ts';
 import { routerOptions } from './tooling/routerOptions.mjs';
+import { startTexts } from './tooling/startTexts.ts';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pkg = JSON.parse(readFileSync(path.join(here, 'package.json'), 'utf8')) as { version?: string };
@@ -41,6 +42,7 @@ export default defineConfig({
           tanstackRouter(routerOptions),
         ]),
     react(),
+    startTexts(here),
     securityPolicy,
   ],
   build: {

@@ -14,6 +14,6 @@ afterEach(() => {
 // jsdom has no scrolling; the router restores scroll positions on navigation.
 window.scrollTo = () => {};
 
-// The app loads the Russian and Serbian tables when it switches to them; tests that switch
-// languages directly find them already there.
-await Promise.all([loadBuiltInTable('ru'), loadBuiltInTable('sr')]);
+// The app loads the whole English table before its first render and the Russian and Serbian
+// ones when it switches to them; tests find them all there.
+await Promise.all([loadBuiltInTable('en'), loadBuiltInTable('ru'), loadBuiltInTable('sr')]);

@@ -4,7 +4,9 @@
  */
 import i18next from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import en from '../../locales/en.json';
+// Only the sections the sign-in screen and the tab shells need (tooling/startTexts.ts); the
+// whole English table is a built-in table like the others, so the start-up script stays small.
+import startTexts from 'virtual:start-texts';
 import { systemLocales } from '../api/language';
 import { BUNDLED_LOCALES, type BundledLocale } from './available';
 import { readStoredLocaleNow } from './storedLocale';
@@ -27,9 +29,10 @@ export const FALLBACK_LANGUAGE = 'en';
 export const i18n = i18next.createInstance();
 
 void i18n.use(initReactI18next).init({
-  // English is the fallback of every text and ships in the start-up script; the other built-in
-  // tables load on demand (loadBuiltInTable), so the script carries one language, not all.
-  resources: { en: { translation: en } },
+  // English is the fallback of every text. The start-up script carries the few sections that
+  // let a guest sign in even if a table cannot load; the whole English table and the start
+  // language's load before the first render (main.tsx), the others on demand.
+  resources: { en: { translation: startTexts } },
   lng: startLanguage(readStoredLocaleNow()),
   fallbackLng: FALLBACK_LANGUAGE,
   interpolation: { escapeValue: false },
@@ -42,6 +45,7 @@ void i18n.use(initReactI18next).init({
 });
 
 const builtInTables: Partial<Record<BundledLocale, () => Promise<{ default: unknown }>>> = {
+  en: () => import('../../locales/en.json'),
   ru: () => import('../../locales/ru.json'),
   sr: () => import('../../locales/sr.json'),
 };
