@@ -69,6 +69,10 @@ TEST_F(RoutingTest, OnlyTheseRoutesArePublic) {
       // A direct ticket link opens with its own key instead of the token; without a key the
       // handler asks for the token itself.
       "GET /orders/{signature}/order-items/{item}/ticket-pdf",
+      // Image elements send no token; the names are the service's own and unguessable.
+      "GET /media/logos/{name:[0-9]+-[0-9a-f]{32}\\.(?:png|jpg|webp|heic|heif)}",
+      // The bot proves itself with its shared secret instead of a user's token.
+      "POST /telegram/bot/link",
   };
   std::set<std::string> open, all;
   for (const auto& route : service->routes()) {

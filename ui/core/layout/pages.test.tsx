@@ -36,7 +36,7 @@ describe('full pages', () => {
     signIn();
     const { router } = await renderApp('/profile');
     expect(await screen.findByRole('heading', { name: 'Profile', level: 1 })).toBeInTheDocument();
-    expect(screen.getByText('ana@zentia.test')).toBeInTheDocument();
+    expect(screen.getByText('Guests see this information on your event pages.')).toBeInTheDocument();
     expectNoMainNavigation();
     fireEvent.click(screen.getByRole('button', { name: 'Back' }));
     await waitFor(() => expect(router.state.location.pathname).toBe('/'));
