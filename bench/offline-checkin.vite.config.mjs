@@ -1,8 +1,9 @@
 // Vite settings that bundle bench/offline-checkin.page.ts into one classic script for the
 // Host's page; plain data so that nothing has to be resolved from bench/. The worker is
-// inlined as in the app's build.
+// inlined as in the app's build. The start texts are the app's build-time module.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startTexts } from '../ui/tooling/startTexts.ts';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const ui = path.join(here, '..', 'ui');
@@ -12,6 +13,7 @@ export default {
   configFile: false,
   publicDir: false,
   logLevel: 'warn',
+  plugins: [startTexts(ui)],
   define: {
     // Library builds leave this to the consumer; the page has no `process`.
     'process.env.NODE_ENV': JSON.stringify('production'),
