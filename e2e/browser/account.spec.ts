@@ -2,7 +2,7 @@ import { expect, test, type APIRequestContext, type Page } from '@playwright/tes
 import fs from 'node:fs';
 import path from 'node:path';
 import { demoSession, storeSession, type SandboxSession } from '../fixtures/scannerSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const API = () => `${sandboxUrl()}/api/organizer/v1`;
 const DEMO = { email: 'demo@zentia.test', password: 'demo12345' };
@@ -14,7 +14,7 @@ test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
 async function api<T>(request: APIRequestContext, session: SandboxSession, method: string, pathname: string, data?: object): Promise<T> {
   const answer = await request.fetch(`${API()}${pathname}`, {
     method,
-    headers: { Authorization: `Bearer ${session.access_token}` },
+    headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` },
     ...(data ? { data } : {}),
   });
   expect(answer.ok(), `${method} ${pathname}: ${answer.status()} ${await answer.text()}`).toBe(true);

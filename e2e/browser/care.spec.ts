@@ -1,7 +1,7 @@
 import { expect, test, type APIRequestContext, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 // Reviews, support and the team against the sandbox's demo organizer, and its member
 // account that may not manage the team.
@@ -17,7 +17,7 @@ interface Session {
 }
 
 async function signIn(request: APIRequestContext, email: string): Promise<Session> {
-  const answer = await request.post(`${api()}/auth/login`, { data: { email, password: DEMO_PASSWORD } });
+  const answer = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email, password: DEMO_PASSWORD } });
   expect(answer.ok(), `sign-in of ${email}`).toBe(true);
   return (await answer.json()).data as Session;
 }
@@ -33,7 +33,7 @@ async function openSignedIn(page: Page, session: Session, route: string) {
 }
 
 async function get<T>(request: APIRequestContext, session: Session, pathAndQuery: string): Promise<T> {
-  const answer = await request.get(`${api()}${pathAndQuery}`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+  const answer = await request.get(`${api()}${pathAndQuery}`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
   expect(answer.ok(), `${pathAndQuery}: ${answer.status()}`).toBe(true);
   return ((await answer.json()) as { data: T }).data;
 }
@@ -205,7 +205,7 @@ test.describe('reviews, support and team in Chromium', () => {
     await expect(memberPage.locator('[data-testid="team-member"][data-email="member@zentia.test"]').getByRole('button', { name: 'Remove' })).toBeVisible();
     await memberPage.screenshot({ path: shot('team-member-view') });
     const refused = await request.post(`${api()}/team/members`, {
-      headers: { Authorization: `Bearer ${member.access_token}` },
+      headers: { ...ONE_SHOT, Authorization: `Bearer ${member.access_token}` },
       data: { email: 'sneaky@example.com', role: 'member' },
     });
     expect(refused.status()).toBe(403);

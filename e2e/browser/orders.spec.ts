@@ -1,7 +1,7 @@
 import { expect, test, type APIRequestContext, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 import { readQrFromPdf } from '../support/qrFromPdf';
 
 const api = () => `${sandboxUrl()}/api/organizer/v1`;
@@ -17,7 +17,7 @@ interface Session {
 }
 
 async function signIn(request: APIRequestContext): Promise<Session> {
-  const answer = await request.post(`${api()}/auth/login`, { data: { email: 'demo@zentia.test', password: 'demo12345' } });
+  const answer = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
   expect(answer.ok()).toBe(true);
   return (await answer.json()).data as Session;
 }
@@ -33,7 +33,7 @@ async function openSignedIn(page: Page, session: Session, route: string) {
 }
 
 async function get<T>(request: APIRequestContext, session: Session, pathAndQuery: string): Promise<T> {
-  const answer = await request.get(`${api()}${pathAndQuery}`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+  const answer = await request.get(`${api()}${pathAndQuery}`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
   expect(answer.ok(), `${pathAndQuery}: ${answer.status()}`).toBe(true);
   return (await answer.json()) as T;
 }

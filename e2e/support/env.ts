@@ -16,3 +16,10 @@ export const e2eEnv = {
 };
 
 export const sandboxUrl = () => `http://127.0.0.1:${e2eEnv.sandboxPort}`;
+
+/**
+ * Headers for the journeys' own calls to the sandbox. The sandbox lets an idle connection go
+ * after two seconds; a call sent on a pooled connection at that moment fails with "socket
+ * hang up". One connection per call leaves nothing pooled to race with.
+ */
+export const ONE_SHOT = { Connection: 'close' } as const;
