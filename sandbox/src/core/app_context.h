@@ -42,6 +42,12 @@ struct ServiceConfig {
   // Uploaded organizer logos live here; empty means a "media" folder beside the database.
   std::string mediaDir;
   std::size_t maxLogoBytes = 10 * 1024 * 1024;
+  // Event pictures (card photos and description images) and card films.
+  std::size_t maxEventImageBytes = 10 * 1024 * 1024;
+  std::size_t maxEventVideoBytes = 100 * 1024 * 1024;
+  double maxEventVideoSeconds = 30;
+  // The largest body of an upload route: the largest file plus room for the multipart framing.
+  std::size_t maxUploadBodyBytes() const { return maxEventVideoBytes + 1024 * 1024; }
   // The service's public domain: organizers' subdomains live under it.
   std::string publicHost = "zentia.test";
   // The service's Telegram bot, named in the deep links of link tokens, and how long a token lasts.

@@ -1,6 +1,7 @@
 #include "http/router.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -38,16 +39,21 @@ void Router::post(std::string_view p, Access a, Handler h) { add("POST", p, a, s
 void Router::put(std::string_view p, Access a, Handler h) { add("PUT", p, a, std::move(h)); }
 void Router::patch(std::string_view p, Access a, Handler h) { add("PATCH", p, a, std::move(h)); }
 void Router::del(std::string_view p, Access a, Handler h) { add("DELETE", p, a, std::move(h)); }
+void Router::upload(std::string_view p, Access a, Handler h) { add("POST", p, a, std::move(h), true); }
 
-void Router::add(const char* method, std::string_view path, Access access, Handler handler) {
+void Router::add(const char* method, std::string_view path, Access access, Handler handler, bool largeBody) {
   auto compiled = compilePath(path);
   m_routes.push_back({method, std::string(path), access});
   auto names = std::make_shared<const std::vector<std::string>>(std::move(compiled.names));
   // The router is a short-lived registration helper: capture the context, not the router.
-  httplib::Server::Handler wrapped = [app = &m_app, names, access, authenticate = m_authenticate,
+  httplib::Server::Handler wrapped = [app = &m_app, names, access, authenticate = m_authenticate, largeBody,
                                       handler = std::move(handler)](const httplib::Request& req,
                                                                     httplib::Response& res) {
     try {
+      // httplib's own limit is sized for uploads; other calls keep the small one. Chunked
+      // bodies never get here, so the declared length is the length read.
+      if (!largeBody && std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > app->config.maxBodyBytes)
+        throw ApiError(413, "body_too_large", "The request body is too large.");
       Call call(req, *app, *names);
       if (access == Access::Organizer) call.setPrincipal(authenticate(call));
       writeReply(req, res, handler(call));

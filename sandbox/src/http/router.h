@@ -51,11 +51,14 @@ class Router {
   void put(std::string_view path, Access access, Handler handler);
   void patch(std::string_view path, Access access, Handler handler);
   void del(std::string_view path, Access access, Handler handler);
+  // A POST whose body may be as large as a file upload (ServiceConfig::maxUploadBodyBytes);
+  // every other route refuses bodies over maxBodyBytes.
+  void upload(std::string_view path, Access access, Handler handler);
 
   const std::vector<RouteInfo>& routes() const { return m_routes; }
 
  private:
-  void add(const char* method, std::string_view path, Access access, Handler handler);
+  void add(const char* method, std::string_view path, Access access, Handler handler, bool largeBody = false);
   httplib::Server& m_server;
   AppContext& m_app;
   std::string m_base;

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -33,8 +34,9 @@ std::string defaultMessage(int status) {
 
 SandboxServer::SandboxServer(AppContext app, std::size_t initialWorkers, std::size_t maxWorkers) : m_app(app) {
   m_http.new_task_queue = [initialWorkers, maxWorkers] { return new WorkerPool(initialWorkers, maxWorkers); };
-  // httplib limits sized bodies only; chunked ones are refused before routing (below).
-  m_http.set_payload_max_length(m_app.config.maxBodyBytes);
+  // httplib limits sized bodies only; chunked ones are refused before routing (below). Its
+  // one limit is the uploads' one; the router holds every other route to maxBodyBytes.
+  m_http.set_payload_max_length(std::max(m_app.config.maxBodyBytes, m_app.config.maxUploadBodyBytes()));
   // Headers and body go out in separate writes; without this, delayed ACKs add ~40 ms per answer.
   m_http.set_tcp_nodelay(true);
   // A connection holds its worker while it waits for the next request or its next bytes:

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "areas/media/card_media_store.h"
 #include "core/business_constants.h"
 #include "http/api_error.h"
 #include "util/crypto.h"
@@ -160,7 +161,7 @@ json EventStore::record(std::int64_t eventId) {
       {"place", nameObject(e.optText(16))},
       {"city", nameObject(e.optText(17))},
       {"timezone", e.isNull(18) ? json(nullptr) : json(e.text(18))},
-      {"card_videos", json::array()},
+      {"card_videos", cardMediaJson(m_db, eventId)},
       {"created_at", isoUtc(e.integer(20))},
       {"updated_at", isoUtc(e.integer(21))},
   };
