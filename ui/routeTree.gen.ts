@@ -40,7 +40,9 @@ import { Route as pagesTeamIndexRouteImport } from './app/(pages)/team/index';
 import { Route as pagesTeamInviteRouteImport } from './app/(pages)/team/invite';
 import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
+import { Route as pagesEventsUuidCoverRouteImport } from './app/(pages)/events/$uuid/cover';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
+import { Route as pagesEventsUuidDescriptionRouteImport } from './app/(pages)/events/$uuid/description';
 import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
@@ -206,10 +208,21 @@ const pagesEventsUuidIndexRoute = pagesEventsUuidIndexRouteImport.update({
   path: '/events/$uuid/',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidCoverRoute = pagesEventsUuidCoverRouteImport.update({
+  id: '/(pages)/events/$uuid/cover',
+  path: '/events/$uuid/cover',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsUuidCustomFieldsRoute =
   pagesEventsUuidCustomFieldsRouteImport.update({
     id: '/(pages)/events/$uuid/custom-fields',
     path: '/events/$uuid/custom-fields',
+    getParentRoute: () => rootRouteImport,
+  } as any);
+const pagesEventsUuidDescriptionRoute =
+  pagesEventsUuidDescriptionRouteImport.update({
+    id: '/(pages)/events/$uuid/description',
+    path: '/events/$uuid/description',
     getParentRoute: () => rootRouteImport,
   } as any);
 const pagesEventsUuidEditRoute = pagesEventsUuidEditRouteImport.update({
@@ -298,7 +311,9 @@ export interface FileRoutesByFullPath {
   '/support/': typeof pagesSupportIndexRoute;
   '/team/': typeof pagesTeamIndexRoute;
   '/events/': typeof tabsEventsIndexRoute;
+  '/events/$uuid/cover': typeof pagesEventsUuidCoverRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
@@ -340,7 +355,9 @@ export interface FileRoutesByTo {
   '/support': typeof pagesSupportIndexRoute;
   '/team': typeof pagesTeamIndexRoute;
   '/events': typeof tabsEventsIndexRoute;
+  '/events/$uuid/cover': typeof pagesEventsUuidCoverRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
@@ -385,7 +402,9 @@ export interface FileRoutesById {
   '/(pages)/support/': typeof pagesSupportIndexRoute;
   '/(pages)/team/': typeof pagesTeamIndexRoute;
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
+  '/(pages)/events/$uuid/cover': typeof pagesEventsUuidCoverRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
+  '/(pages)/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
@@ -429,7 +448,9 @@ export interface FileRouteTypes {
     | '/support/'
     | '/team/'
     | '/events/'
+    | '/events/$uuid/cover'
     | '/events/$uuid/custom-fields'
+    | '/events/$uuid/description'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
@@ -471,7 +492,9 @@ export interface FileRouteTypes {
     | '/support'
     | '/team'
     | '/events'
+    | '/events/$uuid/cover'
     | '/events/$uuid/custom-fields'
+    | '/events/$uuid/description'
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
@@ -515,7 +538,9 @@ export interface FileRouteTypes {
     | '/(pages)/support/'
     | '/(pages)/team/'
     | '/(tabs)/events/'
+    | '/(pages)/events/$uuid/cover'
     | '/(pages)/events/$uuid/custom-fields'
+    | '/(pages)/events/$uuid/description'
     | '/(pages)/events/$uuid/edit'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
@@ -552,7 +577,9 @@ export interface RootRouteChildren {
   pagesSettingsIndexRoute: typeof pagesSettingsIndexRoute;
   pagesSupportIndexRoute: typeof pagesSupportIndexRoute;
   pagesTeamIndexRoute: typeof pagesTeamIndexRoute;
+  pagesEventsUuidCoverRoute: typeof pagesEventsUuidCoverRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
+  pagesEventsUuidDescriptionRoute: typeof pagesEventsUuidDescriptionRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
@@ -785,11 +812,25 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidIndexRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/cover': {
+      id: '/(pages)/events/$uuid/cover';
+      path: '/events/$uuid/cover';
+      fullPath: '/events/$uuid/cover';
+      preLoaderRoute: typeof pagesEventsUuidCoverRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/$uuid/custom-fields': {
       id: '/(pages)/events/$uuid/custom-fields';
       path: '/events/$uuid/custom-fields';
       fullPath: '/events/$uuid/custom-fields';
       preLoaderRoute: typeof pagesEventsUuidCustomFieldsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
+    '/(pages)/events/$uuid/description': {
+      id: '/(pages)/events/$uuid/description';
+      path: '/events/$uuid/description';
+      fullPath: '/events/$uuid/description';
+      preLoaderRoute: typeof pagesEventsUuidDescriptionRouteImport;
       parentRoute: typeof rootRouteImport;
     };
     '/(pages)/events/$uuid/edit': {
@@ -924,7 +965,9 @@ const rootRouteChildren: RootRouteChildren = {
   pagesSettingsIndexRoute: pagesSettingsIndexRoute,
   pagesSupportIndexRoute: pagesSupportIndexRoute,
   pagesTeamIndexRoute: pagesTeamIndexRoute,
+  pagesEventsUuidCoverRoute: pagesEventsUuidCoverRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
+  pagesEventsUuidDescriptionRoute: pagesEventsUuidDescriptionRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,

@@ -1,5 +1,6 @@
 import * as z from 'zod/mini';
-import { apiClient, apiDelete, apiGet, apiPatch, apiPost, apiPut, ApiResponseError, buildQuery, fieldErrorsIn, segment } from '../core/api';
+import { apiDelete, apiGet, apiPatch, apiPost, apiPut, buildQuery, segment } from '../core/api';
+import { postFile, UPLOAD_FAILED_MESSAGE, uploadDocumentImage, type UploadOptions } from '../core/upload';
 import { isRecord } from '../core/guards';
 import {
   cardMediaSchema,
@@ -43,29 +44,9 @@ export interface ParticipantListParams {
   entered?: ParticipantsEntered | null;
 }
 
-export const UPLOAD_FAILED_MESSAGE = 'Upload failed';
+export { UPLOAD_FAILED_MESSAGE };
 
 const eventPath = (uuid: string) => `/events/${segment(uuid)}`;
-const multipart = { headers: { 'Content-Type': 'multipart/form-data' } };
-
-/**
- * Uploads read the raw body, but a refusal inside a 2xx answer is still a refusal: the service
- * sometimes answers `success: false` with status 200, and that must not pass as an upload.
- */
-function rejectRefusal(body: unknown): void {
-  if (isRecord(body) && body.success === false) {
-    const message = typeof body.message === 'string' && body.message !== '' ? body.message : UPLOAD_FAILED_MESSAGE;
-    throw new ApiResponseError(message, fieldErrorsIn(body.errors));
-  }
-}
-
-function filePart(field: string, file: File): FormData {
-  const form = new FormData();
-  form.append(field, file, file.name);
-  return form;
-}
-
-const uploadedImageSchema = z.looseObject({ file: z.looseObject({ url: z.string().check(z.minLength(1)) }) });
 
 export const eventsApi = {
   async list(params: EventListParams = {}): Promise<EventPage> {
@@ -157,18 +138,13 @@ export const eventsApi = {
   async cardVideoDelete(uuid: string, mediaId: string | number): Promise<void> {
     await apiDelete(`${eventPath(uuid)}/card-videos/${segment(mediaId)}`);
   },
-  async cardVideoUpload(uuid: string, file: File): Promise<unknown> {
-    const { data: body } = await apiClient.post<unknown>(`${eventPath(uuid)}/card-videos`, filePart('media', file), multipart);
-    rejectRefusal(body);
+  async cardVideoUpload(uuid: string, file: File, options: UploadOptions = {}): Promise<unknown> {
+    const body = await postFile(`${eventPath(uuid)}/card-videos`, 'media', file, options);
     return isRecord(body) && 'data' in body ? body.data : body;
   },
   /** The address of an image uploaded for a description; it is read from the top of the body. */
-  async uploadDescriptionImage(file: File): Promise<string> {
-    const { data: body } = await apiClient.post<unknown>('/events/upload-description-image', filePart('image', file), multipart);
-    rejectRefusal(body);
-    const parsed = uploadedImageSchema.safeParse(body);
-    if (!parsed.success) throw new Error(UPLOAD_FAILED_MESSAGE);
-    return parsed.data.file.url;
+  async uploadDescriptionImage(file: File, options: UploadOptions = {}): Promise<string> {
+    return uploadDocumentImage(file, options);
   },
 
   async searchPlaces(query: string, language: string): Promise<unknown> {

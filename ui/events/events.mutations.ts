@@ -1,4 +1,5 @@
 import { useMutation, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
+import type { UploadOptions } from '../core/upload';
 import { eventsApi } from './events.api';
 import { eventKeys, eventListKeys } from './events.keys';
 import type { CustomFieldBody, Event, EventCreateBody, EventUpdateBody, ScheduleSlotBody, TicketCategoryBody } from './events.records';
@@ -159,9 +160,10 @@ export function useCardVideoMutations(uuid: string) {
   const onSuccess = () => invalidateAll(queryClient, subResourceKeys(eventKeys.cardVideos(uuid), uuid));
   return {
     upload: useMutation({
-      mutationFn: async (file: File) => {
+      // A bare file, or the file with the progress callback and abort signal of its upload.
+      mutationFn: async (input: File | { file: File; options: UploadOptions }) => {
         requireUuid(uuid);
-        return eventsApi.cardVideoUpload(uuid, file);
+        return input instanceof File ? eventsApi.cardVideoUpload(uuid, input) : eventsApi.cardVideoUpload(uuid, input.file, input.options);
       },
       onSuccess,
     }),

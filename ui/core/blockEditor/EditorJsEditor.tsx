@@ -1,9 +1,13 @@
-import { useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Icon } from '../components/Icon';
 import { ModalShell } from '../components/ModalShell';
 import { captionKey, createMenuBlock, headerLevel, listItems, MENU_ENTRIES, moveBlock, removeBlock, replaceBlockData, type MenuEntry } from './blockOps';
-import { createEditorJsData, decodeHtmlEntities, getImageUrl, normalizeEditorJsData, type EditorJsBlock, type EditorJsData } from './editorJsData';
+import { createEditorJsData, createImageBlock, normalizeEditorJsData, storedToTyped, typedToStored, type EditorJsBlock, type EditorJsData } from './editorJsData';
+import { ImageBody, useImagePicker, type ImageUploader } from './ImageBlock';
+import { UploadProgress } from '../upload';
+
+export type { ImageUploader };
 
 export interface EditorJsEditorProps {
   value: unknown;
@@ -11,6 +15,8 @@ export interface EditorJsEditorProps {
   placeholder?: string;
   /** Names the editor for assistive technology (the caption above it). */
   label?: string;
+  /** Sends a picked picture; when given, the menu offers image blocks and image blocks offer Replace. */
+  uploadImage?: ImageUploader;
 }
 
 function initialDocument(value: unknown): EditorJsData {
@@ -23,6 +29,9 @@ function edited(document: EditorJsData, blocks: EditorJsBlock[]): EditorJsData {
   return { ...document, time: Date.now(), blocks };
 }
 
+/** A block's new data, or how to make it from the data the block has when the change lands. */
+type DataChange = Record<string, unknown> | ((data: Record<string, unknown>) => Record<string, unknown>);
+
 interface EditorState {
   /** The value the working document was last taken from, or the copy last handed out. */
   source: unknown;
@@ -34,7 +43,7 @@ interface EditorState {
  * plain text fields, so it needs no contenteditable machinery and injects no styles. Blocks of
  * kinds it cannot edit are shown and kept exactly as received.
  */
-export function EditorJsEditor({ value, onChange, placeholder, label }: EditorJsEditorProps) {
+export function EditorJsEditor({ value, onChange, placeholder, label, uploadImage }: EditorJsEditorProps) {
   const { t } = useTranslation();
   const [state, setState] = useState<EditorState>(() => ({ source: value, document: initialDocument(value) }));
   const [menuOpen, setMenuOpen] = useState(false);
@@ -46,17 +55,34 @@ export function EditorJsEditor({ value, onChange, placeholder, label }: EditorJs
     setState({ source: value, document: normalized && normalized.blocks.length > 0 ? normalized : state.document });
   }
   const { document } = state;
+  // An upload lands after the render that started it; its block goes into the document as it is then.
+  const latest = useRef(document);
+  useEffect(() => {
+    latest.current = document;
+  });
 
   const commit = (blocks: EditorJsBlock[]) => {
-    const next = edited(document, blocks);
+    const next = edited(latest.current, blocks);
+    latest.current = next;
     const copy = { ...next, blocks: next.blocks.map((b) => ({ ...b })) };
     setState({ source: copy, document: next });
     onChange(copy);
   };
 
-  const add = (entry: MenuEntry) => {
+  // By id against the document as it is now: an upload may land after other edits of the same block.
+  const updateBlock = (id: string, change: DataChange) => {
+    const blocks = latest.current.blocks;
+    const index = blocks.findIndex((b) => b.id === id);
+    if (index < 0) return;
+    commit(replaceBlockData(blocks, index, typeof change === 'function' ? change(blocks[index]!.data) : change));
+  };
+
+  const picker = useImagePicker(uploadImage, (url) => commit([...latest.current.blocks, createImageBlock(url)]));
+
+  const add = (entry: MenuEntry | 'image') => {
     setMenuOpen(false);
-    commit([...document.blocks, createMenuBlock(entry)]);
+    if (entry === 'image') picker.pick();
+    else commit([...document.blocks, createMenuBlock(entry)]);
   };
 
   const { blocks } = document;
@@ -74,10 +100,15 @@ export function EditorJsEditor({ value, onChange, placeholder, label }: EditorJs
           <BlockBody
             block={block}
             placeholder={index === 0 && placeholder ? placeholder : t('blockEditor.placeholder.paragraph')}
-            onData={(data) => commit(replaceBlockData(blocks, index, data))}
+            onData={(change) => updateBlock(block.id, change)}
+            uploadImage={uploadImage}
           />
         </BlockCard>
       ))}
+      {uploadImage && picker.input}
+      {picker.upload.uploading && (
+        <UploadProgress label={picker.upload.fileName ?? t('blockEditor.image.uploading')} progress={picker.upload.progress} onCancel={picker.upload.cancel} />
+      )}
       <button
         type="button"
         onClick={() => setMenuOpen(true)}
@@ -86,7 +117,7 @@ export function EditorJsEditor({ value, onChange, placeholder, label }: EditorJs
         <Icon name="plus" size={18} />
         {t('blockEditor.addBlock')}
       </button>
-      {menuOpen && <BlockMenu onChoose={add} onClose={() => setMenuOpen(false)} />}
+      {menuOpen && <BlockMenu withImage={uploadImage !== undefined && !picker.upload.uploading} onChoose={add} onClose={() => setMenuOpen(false)} />}
     </div>
   );
 }
@@ -130,7 +161,17 @@ const PILL = (on: boolean) =>
     on ? 'bg-ink text-surface' : 'bg-surface-secondary text-ink-secondary'
   }`;
 
-function BlockBody({ block, placeholder, onData }: { block: EditorJsBlock; placeholder: string; onData: (data: Record<string, unknown>) => void }) {
+function BlockBody({
+  block,
+  placeholder,
+  onData,
+  uploadImage,
+}: {
+  block: EditorJsBlock;
+  placeholder: string;
+  onData: (change: DataChange) => void;
+  uploadImage?: ImageUploader;
+}) {
   const { t } = useTranslation();
   const { data } = block;
   switch (block.type) {
@@ -138,10 +179,10 @@ function BlockBody({ block, placeholder, onData }: { block: EditorJsBlock; place
       return (
         <textarea
           className={`${FIELD} min-h-[60px] text-base`}
-          value={decodeHtmlEntities(data.text)}
+          value={storedToTyped(data.text)}
           placeholder={placeholder}
           aria-label={t('blockEditor.kind.paragraph')}
-          onChange={(e) => onData({ text: e.target.value })}
+          onChange={(e) => onData({ text: typedToStored(e.target.value) })}
         />
       );
     case 'header': {
@@ -158,10 +199,10 @@ function BlockBody({ block, placeholder, onData }: { block: EditorJsBlock; place
           <textarea
             rows={1}
             className={`${FIELD} font-bold ${HEADER_SIZE[level]}`}
-            value={decodeHtmlEntities(data.text)}
+            value={storedToTyped(data.text)}
             placeholder={t('blockEditor.placeholder.header')}
             aria-label={t('blockEditor.kind.header', { level })}
-            onChange={(e) => onData({ ...data, text: e.target.value })}
+            onChange={(e) => onData({ ...data, text: typedToStored(e.target.value) })}
           />
         </div>
       );
@@ -173,24 +214,24 @@ function BlockBody({ block, placeholder, onData }: { block: EditorJsBlock; place
         <div className="flex flex-col gap-2">
           <textarea
             className={`${FIELD} italic`}
-            value={decodeHtmlEntities(data.text)}
+            value={storedToTyped(data.text)}
             placeholder={t('blockEditor.placeholder.quote')}
             aria-label={t('blockEditor.kind.quote')}
-            onChange={(e) => onData({ ...data, text: e.target.value })}
+            onChange={(e) => onData({ ...data, text: typedToStored(e.target.value) })}
           />
           <input
             className={`${FIELD} h-10 text-sm`}
-            value={decodeHtmlEntities(data.caption)}
+            value={storedToTyped(data.caption)}
             placeholder={t('blockEditor.placeholder.quoteCaption')}
             aria-label={t('blockEditor.placeholder.quoteCaption')}
-            onChange={(e) => onData({ ...data, caption: e.target.value, alignment: typeof data.alignment === 'string' ? data.alignment : 'left' })}
+            onChange={(e) => onData({ ...data, caption: typedToStored(e.target.value), alignment: typeof data.alignment === 'string' ? data.alignment : 'left' })}
           />
         </div>
       );
     case 'delimiter':
       return <p className="text-center text-lg tracking-[0.5em] text-ink-secondary">* * *</p>;
     case 'image':
-      return <ImageBody data={data} onData={onData} />;
+      return <ImageBody data={data} onData={onData} uploadImage={uploadImage} />;
     default:
       return (
         <div className="flex flex-col gap-1.5">
@@ -224,10 +265,10 @@ function ListBody({ data, onData }: { data: Record<string, unknown>; onData: (da
           <textarea
             rows={1}
             className={`${FIELD} flex-1 text-base`}
-            value={decodeHtmlEntities(item)}
+            value={storedToTyped(item)}
             placeholder={t('blockEditor.placeholder.listItem')}
             aria-label={t('blockEditor.list.item', { number: i + 1 })}
-            onChange={(e) => setItems(items.map((old, j) => (j === i ? e.target.value : old)))}
+            onChange={(e) => setItems(items.map((old, j) => (j === i ? typedToStored(e.target.value) : old)))}
           />
           <button
             type="button"
@@ -246,36 +287,10 @@ function ListBody({ data, onData }: { data: Record<string, unknown>; onData: (da
   );
 }
 
-// Pictures come into a document only where an upload is offered; here an existing one is shown
-// with its caption, and it can be moved or deleted like any block.
-function ImageBody({ data, onData }: { data: Record<string, unknown>; onData: (data: Record<string, unknown>) => void }) {
+function BlockMenu({ withImage, onChoose, onClose }: { withImage: boolean; onChoose: (entry: MenuEntry | 'image') => void; onClose: () => void }) {
   const { t } = useTranslation();
-  const url = getImageUrl(data);
-  return (
-    <div className="flex flex-col gap-2">
-      {url ? (
-        <div className="aspect-video w-full overflow-hidden rounded-xl bg-surface-secondary">
-          <img src={url} alt={typeof data.caption === 'string' ? data.caption : ''} className="h-full w-full object-cover" />
-        </div>
-      ) : (
-        <div className="flex aspect-video w-full flex-col items-center justify-center gap-2 rounded-xl bg-surface-secondary text-ink-secondary">
-          <Icon name="alert-circle" size={22} />
-          <span className="text-sm">{t('blockEditor.image.missingUrl')}</span>
-        </div>
-      )}
-      <input
-        className={`${FIELD} h-10 text-sm`}
-        value={decodeHtmlEntities(data.caption)}
-        placeholder={t('blockEditor.image.captionPlaceholder')}
-        aria-label={t('blockEditor.image.captionPlaceholder')}
-        onChange={(e) => onData({ ...data, caption: e.target.value })}
-      />
-    </div>
-  );
-}
-
-function BlockMenu({ onChoose, onClose }: { onChoose: (entry: MenuEntry) => void; onClose: () => void }) {
-  const { t } = useTranslation();
+  // The picture entry sits before the divider, and only where pictures can be uploaded.
+  const entries: (MenuEntry | 'image')[] = withImage ? [...MENU_ENTRIES.slice(0, -1), 'image', 'delimiter'] : [...MENU_ENTRIES];
   return (
     <ModalShell onClose={onClose} placement="bottom" label={t('blockEditor.addBlock')} className="mx-auto w-full max-w-[672px] bg-surface p-4">
       <div className="mb-2 flex items-center justify-between">
@@ -285,7 +300,7 @@ function BlockMenu({ onChoose, onClose }: { onChoose: (entry: MenuEntry) => void
         </button>
       </div>
       <ul className="max-h-96 overflow-y-auto">
-        {MENU_ENTRIES.map((entry) => (
+        {entries.map((entry) => (
           <li key={entry}>
             <button
               type="button"

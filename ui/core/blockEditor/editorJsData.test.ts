@@ -8,7 +8,10 @@ import {
   isEditorJsDataEmpty,
   newBlockId,
   normalizeEditorJsData,
+  storedToPlain,
+  storedToTyped,
   stripHtml,
+  typedToStored,
   type EditorJsBlock,
   type EditorJsData,
 } from './editorJsData';
@@ -82,11 +85,47 @@ describe('texts', () => {
 
   it.each([
     ['ampersand', 'Rock &amp; Roll', 'Rock & Roll'],
-    ['&amp;lt; becomes "<" by the order of replacement', '&amp;lt;', '<'],
+    // One pass: "&amp;lt;" is what someone typed as "&lt;", not "<".
+    ['&amp;lt; is decoded once, to the typed "&lt;"', '&amp;lt;', '&lt;'],
     ['quotes and spaces', '&quot;a&#39;&nbsp;b&quot;', '"a\' b"'],
     ['not a string', null, ''],
   ])('decodeHtmlEntities: %s', (_case, text, decoded) => {
     expect(decodeHtmlEntities(text)).toBe(decoded);
+  });
+});
+
+describe('typed text in blocks that carry HTML', () => {
+  it.each([
+    ['an ampersand', 'Rock & Roll', 'Rock &amp; Roll'],
+    ['a script tag is text, not markup', '<script>alert(1)</script>', '&lt;script&gt;alert(1)&lt;/script&gt;'],
+    ['an image tag with a handler', '<img src=x onerror="go()">', '&lt;img src=x onerror=&quot;go()&quot;&gt;'],
+    ['quotes', `say "hi" it's`, 'say &quot;hi&quot; it&#39;s'],
+    ['line breaks become <br>', 'one\ntwo\r\nthree', 'one<br>two<br>three'],
+    ['a typed entity stays what was typed', '&lt;', '&amp;lt;'],
+    ['a typed <br> is text too', 'a<br>b', 'a&lt;br&gt;b'],
+    ['plain text is unchanged', 'Doors at 7', 'Doors at 7'],
+  ])('%s', (_case, typed, stored) => {
+    expect(typedToStored(typed)).toBe(stored);
+    // What is stored reads back as exactly what was typed (line ends as \n).
+    expect(storedToTyped(stored)).toBe(typed.replace(/\r\n/g, '\n'));
+  });
+
+  it.each([
+    ['markup from elsewhere shows as text in the field', 'Hello <b>bold</b>', 'Hello <b>bold</b>'],
+    ['a stored break is a line break', 'a<br/>b<BR>c', 'a\nb\nc'],
+    ['entities are decoded for the field', 'Rock &amp; Roll&nbsp;!', 'Rock & Roll !'],
+    ['not a string', 7, ''],
+  ])('storedToTyped: %s', (_case, stored, shown) => {
+    expect(storedToTyped(stored)).toBe(shown);
+  });
+
+  it.each([
+    ['tags are dropped for readers', 'Hello <b>bold</b> <a href="javascript:x">link</a>', 'Hello bold link'],
+    ['breaks stay line breaks', 'one<br>two', 'one\ntwo'],
+    ['an escaped tag is shown as its text, never run', '&lt;script&gt;x&lt;/script&gt;', '<script>x</script>'],
+    ['not a string', null, ''],
+  ])('storedToPlain: %s', (_case, stored, plain) => {
+    expect(storedToPlain(stored)).toBe(plain);
   });
 });
 

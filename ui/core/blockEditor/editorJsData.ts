@@ -124,16 +124,42 @@ export function stripHtml(text: unknown): string {
   return typeof text === 'string' ? text.replace(/<[^>]*>/g, '') : '';
 }
 
-/** The few entities stored texts carry, decoded in an order where "&amp;lt;" becomes "<". */
+const ENTITIES: Record<string, string> = { '&amp;': '&', '&lt;': '<', '&gt;': '>', '&quot;': '"', '&#39;': "'", '&nbsp;': ' ' };
+
+/**
+ * The few entities stored texts carry, decoded in one pass: "&amp;lt;" is the text "&lt;" a
+ * person typed, and decoding it twice would turn what they wrote into a different text.
+ */
 export function decodeHtmlEntities(text: unknown): string {
   if (typeof text !== 'string') return '';
-  return text
-    .replace(/&amp;/g, '&')
-    .replace(/&lt;/g, '<')
-    .replace(/&gt;/g, '>')
-    .replace(/&quot;/g, '"')
-    .replace(/&#39;/g, "'")
-    .replace(/&nbsp;/g, ' ');
+  return text.replace(/&(?:amp|lt|gt|quot|#39|nbsp);/g, (entity) => ENTITIES[entity] ?? entity);
+}
+
+const ESCAPES: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+/** The text with the five characters that mean something in HTML written as entities. */
+export function escapeHtml(text: string): string {
+  return text.replace(/[&<>"']/g, (c) => ESCAPES[c] ?? c);
+}
+
+const BREAK = /<br\s*\/?>/gi;
+
+/**
+ * Typed text as a block that carries HTML stores it: escaped, so what someone types is never
+ * read back as markup, and with its line breaks as <br>, which is how such texts break lines.
+ */
+export function typedToStored(text: string): string {
+  return escapeHtml(text).replace(/\r?\n/g, '<br>');
+}
+
+/** Stored text as a field shows it for editing: the inverse of typedToStored. Other markup shows as the text it is. */
+export function storedToTyped(stored: unknown): string {
+  return typeof stored === 'string' ? decodeHtmlEntities(stored.replace(BREAK, '\n')) : '';
+}
+
+/** Stored text as a reader sees it: line breaks kept, every other tag removed, entities decoded. */
+export function storedToPlain(stored: unknown): string {
+  return typeof stored === 'string' ? decodeHtmlEntities(stripHtml(stored.replace(BREAK, '\n'))) : '';
 }
 
 const blankText = (value: unknown) => typeof value !== 'string' || stripHtml(value).trim() === '';

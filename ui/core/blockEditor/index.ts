@@ -7,15 +7,20 @@ export {
   createParagraphBlock,
   createQuoteBlock,
   decodeHtmlEntities,
+  escapeHtml,
   EDITOR_JS_VERSION,
   getImageUrl,
   isEditorJsDataEmpty,
   newBlockId,
   normalizeEditorJsData,
+  storedToPlain,
+  storedToTyped,
   stripHtml,
+  typedToStored,
   type EditorJsBlock,
   type EditorJsData,
 } from './editorJsData';
-export type { EditorJsEditorProps } from './EditorJsEditor';
+export type { EditorJsEditorProps, ImageUploader } from './EditorJsEditor';
+export { MAX_DOCUMENT_IMAGE_BYTES, checkPickedImage, imageUploadName, pickedImageType } from './imageUpload';
 /** The editor itself loads on demand; import this, not EditorJsEditor.tsx. */
 export { LazyEditorJsEditor as EditorJsEditor } from './LazyEditorJsEditor';

@@ -11,7 +11,8 @@ import { CONTACT_KINDS, contactLink, copyText, normalizeLink, openExternal, path
 import { useEventDetail, useEventTicketCategories } from '../events.queries';
 import type { Event, TicketCategory } from '../events.records';
 import { DETAIL_STATUS_LABEL_KEYS, detailStatus, isEventPublished } from '../eventStatus';
-import { categoryName, descriptionToText, heroImage } from '../eventText';
+import { categoryName, heroImage } from '../eventText';
+import { DescriptionView, hasVisibleDescription } from '../description/DescriptionView';
 import { LinkBox } from '../components/LinkBox';
 
 export interface EventDetailViewProps {
@@ -265,7 +266,6 @@ function EventBody({ event }: { event: Event }) {
   const place = event.place?.name?.trim() || event.city?.name?.trim() || t('eventDetail.noVenue');
   const stats = event.stats ?? {};
   const currency = stats.currency_code || event.currency?.code || null;
-  const description = descriptionToText(event.description);
   const publicUrl = isEventPublished(event) ? (event.event_url ?? '').trim() : '';
 
   return (
@@ -294,10 +294,12 @@ function EventBody({ event }: { event: Event }) {
         />
         <StatCard label={t('eventDetail.stats.revenue')} value={formatOrderMoney(stats.revenue ?? 0, stats.currency_code, null)} />
       </div>
-      {description !== '' && (
+      {hasVisibleDescription(event.description) && (
         <section>
           <Caption>{t('eventDetail.description.title')}</Caption>
-          <p className="whitespace-pre-line rounded-2xl bg-surface-secondary px-4 py-3 text-sm text-ink">{description}</p>
+          <div className="rounded-2xl bg-surface-secondary px-4 py-3 text-sm text-ink">
+            <DescriptionView description={event.description} />
+          </div>
         </section>
       )}
       <Contacts event={event} />

@@ -8,6 +8,7 @@ import { EventIcon } from '../components/EventIcon';
 import { FormSection } from '../components/FormSection';
 import { NavRow, ToggleRow } from '../components/NavRow';
 import { SegmentedSelect } from '../components/SegmentedSelect';
+import { isBlockDocument } from '../description/descriptionDocument';
 import type { EventGoneReason } from '../edit/editErrors';
 import { AGE_PRESETS, fieldRules, LIMITS, showsCustomAge, type CheckoutMode, type EventEditValues } from '../edit/eventEditRules';
 import type { Event, EventMetadata } from '../events.records';
@@ -33,7 +34,8 @@ export function EventEditForm({ uuid, event, metadata, control, values, setValue
   const navigate = useNavigate();
   const [sheet, setSheet] = useState<'languages' | 'currency' | null>(null);
   const [customAge, setCustomAge] = useState(false);
-  const open = (to: '/events/$uuid/schedule' | '/events/$uuid/tickets' | '/events/$uuid/custom-fields') => void navigate({ to, params: { uuid } });
+  const open = (to: '/events/$uuid/schedule' | '/events/$uuid/tickets' | '/events/$uuid/custom-fields' | '/events/$uuid/cover' | '/events/$uuid/description') =>
+    void navigate({ to, params: { uuid } });
 
   const text = (name: TextField, label: string, extra: Partial<React.ComponentProps<typeof Input>> = {}) => (
     <Controller
@@ -72,6 +74,11 @@ export function EventEditForm({ uuid, event, metadata, control, values, setValue
     ticketParts.push(event.default_price_euro_cent === 0 ? t('eventEdit.nav.ticketsFree') : formatMoney(event.default_price_euro_cent, event.currency ?? null));
   if ((event.ticket_categories_count ?? 0) > 0) ticketParts.push(t('eventEdit.nav.ticketsSubtitle', { count: event.ticket_categories_count ?? 0 }));
   const scheduleCount = event.schedule_count ?? 0;
+  const coverCount = event.card_videos?.length ?? 0;
+  const trimmedDescription = (event.description ?? '').trim();
+  let descriptionPreview = t('eventEdit.description.previewEmpty');
+  if (isBlockDocument(trimmedDescription)) descriptionPreview = t('eventEdit.description.previewRich');
+  else if (trimmedDescription !== '') descriptionPreview = trimmedDescription;
 
   const modes: { value: CheckoutMode; label: string }[] = (['off', 'optional', 'required'] as const).map((m) => ({ value: m, label: t(`eventEdit.field.checkout.${m}`) }));
   const ageInputShown = showsCustomAge(values.age_limit, customAge);
@@ -86,6 +93,17 @@ export function EventEditForm({ uuid, event, metadata, control, values, setValue
       )}
 
       {text('name', t('eventEdit.field.nameLabel'), { placeholder: t('eventEdit.field.namePlaceholder'), maxLength: LIMITS.name, autoCapitalize: 'sentences', autoCorrect: 'on', spellCheck: true })}
+
+      <NavRow icon="image" title={t('eventEdit.nav.coverTitle')} subtitle={t('eventEdit.nav.coverSubtitle', { count: coverCount })} onPress={() => open('/events/$uuid/cover')} />
+      {coverCount === 0 && (
+        <div className="flex items-start gap-3 rounded-2xl bg-primary/10 p-4">
+          <EventIcon name="video" size={20} className="shrink-0 text-primary" />
+          <span className="flex flex-col gap-0.5 text-sm">
+            <span className="font-semibold text-ink">{t('eventEdit.coverTip.title')}</span>
+            <span className="text-ink-secondary">{t('eventEdit.coverTip.body')}</span>
+          </span>
+        </div>
+      )}
 
       <FormSection title={t('eventEdit.section.format')}>
         <SegmentedSelect
@@ -189,6 +207,10 @@ export function EventEditForm({ uuid, event, metadata, control, values, setValue
           onPress={() => open('/events/$uuid/schedule')}
         />
         <NavRow icon="layers" title={t('eventEdit.nav.ticketsTitlePrice')} subtitle={ticketParts.length > 0 ? ticketParts.join(' · ') : t('eventEdit.nav.ticketsSetup')} onPress={() => open('/events/$uuid/tickets')} />
+      </FormSection>
+
+      <FormSection title={t('eventEdit.section.description')}>
+        <NavRow icon="file-text" title={t('eventEdit.nav.descriptionTitle')} subtitle={descriptionPreview} lines={2} onPress={() => open('/events/$uuid/description')} />
       </FormSection>
 
       <FormSection title={t('eventEdit.section.contacts')}>
