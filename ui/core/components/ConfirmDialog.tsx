@@ -65,7 +65,7 @@ function Dialog({ request, onClose }: { request: ConfirmRequest; onClose: () => 
         {request.title}
       </h2>
       {request.message && (
-        <p id={messageId} className="mt-2 text-sm text-ink-secondary">
+        <p id={messageId} className="mt-2 whitespace-pre-line text-sm text-ink-secondary">
           {request.message}
         </p>
       )}

@@ -7,7 +7,8 @@ import { createEditorJsData, createParagraphBlock, normalizeEditorJsData, typedT
 export function openingDocument(description: string | null | undefined): EditorJsData {
   const normalized = normalizeEditorJsData(description ?? undefined);
   if (normalized && normalized.blocks.length > 0) return normalized;
-  const trimmed = (description ?? '').trim();
+  // A document without blocks is empty, not text to show as its JSON.
+  const trimmed = normalized ? '' : (description ?? '').trim();
   return createEditorJsData(trimmed === '' ? [] : [createParagraphBlock(typedToStored(trimmed))]);
 }
 
