@@ -21,6 +21,7 @@ export {
   type EditorJsData,
 } from './editorJsData';
 export type { EditorJsEditorProps, ImageUploader } from './EditorJsEditor';
+export { useImagePicker, type ImagePicker } from './ImageBlock';
 export { MAX_DOCUMENT_IMAGE_BYTES, checkPickedImage, imageUploadName, pickedImageType } from './imageUpload';
 /** The editor itself loads on demand; import this, not EditorJsEditor.tsx. */
 export { LazyEditorJsEditor as EditorJsEditor } from './LazyEditorJsEditor';
