@@ -15,6 +15,8 @@ describe('the page content security policy', () => {
     expect(p['style-src']).toEqual(["'self'"]);
     expect(p['connect-src']).toEqual(["'self'", 'http://127.0.0.1:18411']);
     expect(p['img-src']).toEqual(["'self'", 'http://127.0.0.1:18411', 'blob:', 'data:']);
+    // Cover films play from the service's own address.
+    expect(p['media-src']).toEqual(["'self'", 'http://127.0.0.1:18411', 'blob:']);
     expect(p['worker-src']).toEqual(['blob:']);
     expect([p['object-src'], p['base-uri'], p['frame-src']]).toEqual([["'none'"], ["'none'"], ["'none'"]]);
   });
