@@ -18,7 +18,8 @@ std::string box(const std::string& type, const std::string& payload) {
 }
 // The smallest MP4 the checks read: a file type box and a movie header of the given length.
 std::string mp4(std::uint32_t seconds, const std::string& brand = "isom") {
-  std::string mvhd = std::string(4, '\0') + be32(0) + be32(0) + be32(1000) + be32(seconds * 1000) + std::string(80, '\0');
+  std::string mvhd =
+      std::string(4, '\0') + be32(0) + be32(0) + be32(1000) + be32(seconds * 1000) + std::string(80, '\0');
   return box("ftyp", brand + be32(512) + "isommp41") + box("moov", box("mvhd", mvhd)) + box("mdat", "frames");
 }
 std::string webm(const std::string& docType = "webm") {
@@ -102,8 +103,9 @@ TEST(MediaChecksTest, RefusalsAndTheirStatus) {
 }
 
 TEST(MediaFilesTest, OnlyNamesOfItsOwnFormAreRead) {
-  for (const char* name : {"../sandbox.db", "1-0123456789abcdef0123456789abcdef.exe", "1-0123456789ABCDEF0123456789abcdef.jpg",
-                           "x-0123456789abcdef0123456789abcdef.jpg", "1-0123456789abcdef0123456789abcdef.jpg/..", ""})
+  for (const char* name :
+       {"../sandbox.db", "1-0123456789abcdef0123456789abcdef.exe", "1-0123456789ABCDEF0123456789abcdef.jpg",
+        "x-0123456789abcdef0123456789abcdef.jpg", "1-0123456789abcdef0123456789abcdef.jpg/..", ""})
     EXPECT_FALSE(MediaFiles::isStoredName(name)) << name;
   EXPECT_TRUE(MediaFiles::isStoredName("12-0123456789abcdef0123456789abcdef.webm"));
 }
@@ -171,7 +173,8 @@ TEST_F(MediaTest, RefusedUploadsAre4xxAndLeaveNothingBehind) {
            {"a wrong part name", "/events/upload-description-image", "file", kPng, 422},
            {"an unsupported film type", "/events/" + event + "/card-videos", "media", webm("matroska"), 415},
            {"a film over 30 s", "/events/" + event + "/card-videos", "media", mp4(45), 422},
-           {"a cover over 10 MB", "/events/" + event + "/card-videos", "media", kJpeg + std::string(11 << 20, 'x'), 413},
+           {"a cover over 10 MB", "/events/" + event + "/card-videos", "media", kJpeg + std::string(11 << 20, 'x'),
+            413},
            {"an event of nobody", "/events/00000000-0000-0000-0000-000000000000/card-videos", "media", kPng, 404},
        }) {
     auto r = upload(row.path, row.part, row.bytes);
@@ -207,8 +210,8 @@ TEST_F(MediaTest, CardMediaUploadReorderAndDelete) {
   EXPECT_EQ(list[1]["sort_order"], 1);
 
   runCases({
-      {"an id missing from the order", "PUT", base + "/reorder", json{{"ids", {id(film), id(photo)}}}.dump(), true,
-       422, "/errors/ids/0", "The order must list every cover of the event exactly once."},
+      {"an id missing from the order", "PUT", base + "/reorder", json{{"ids", {id(film), id(photo)}}}.dump(), true, 422,
+       "/errors/ids/0", "The order must list every cover of the event exactly once."},
       {"an id twice", "PUT", base + "/reorder", json{{"ids", {id(film), id(film), id(photo)}}}.dump(), true, 422, "",
        nullptr},
       {"not a list", "PUT", base + "/reorder", R"({"ids":"1,2"})", true, 422, "", nullptr},

@@ -11,8 +11,8 @@ extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEve
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
   static const std::vector<const Area*> areas = {
-      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea,  &kScheduleArea,
-      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,    &kReviewsArea,
+      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea,   &kScheduleArea,
+      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,     &kReviewsArea,
       &kSupportArea, &kAccountArea,      &kNotificationsArea, &kDomainsArea,   &kPaymentsArea, &kMediaArea};
   return areas;
 }

@@ -52,7 +52,8 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
     try {
       // httplib's own limit is sized for uploads; other calls keep the small one. Chunked
       // bodies never get here, so the declared length is the length read.
-      if (!largeBody && std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > app->config.maxBodyBytes)
+      if (!largeBody &&
+          std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) > app->config.maxBodyBytes)
         throw ApiError(413, "body_too_large", "The request body is too large.");
       Call call(req, *app, *names);
       if (access == Access::Organizer) call.setPrincipal(authenticate(call));

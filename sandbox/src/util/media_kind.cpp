@@ -24,7 +24,8 @@ std::optional<MediaKind> sniffIsoMedia(std::string_view b) {
     // Still pictures in the same container (HEIC, AVIF) are not films.
     for (std::string_view still : {"heic", "heix", "hevc", "heim", "heis", "mif1", "msf1", "heif", "avif", "avis"})
       if (brand == still) return std::nullopt;
-    for (std::string_view film : {"isom", "iso2", "iso4", "iso5", "iso6", "mp41", "mp42", "avc1", "M4V ", "mmp4", "dash"})
+    for (std::string_view film :
+         {"isom", "iso2", "iso4", "iso5", "iso6", "mp41", "mp42", "avc1", "M4V ", "mmp4", "dash"})
       if (brand == film) return MediaKind{"video/mp4", "mp4", true};
     return std::nullopt;
   }
@@ -49,8 +50,8 @@ std::optional<Vint> readVint(std::string_view b, std::size_t at, bool keepMarker
   return Vint{value, length};
 }
 
-constexpr std::uint64_t kDocType = 0x4282, kSegment = 0x18538067, kInfo = 0x1549A966,
-                        kTimecodeScale = 0x2AD7B1, kDuration = 0x4489;
+constexpr std::uint64_t kDocType = 0x4282, kSegment = 0x18538067, kInfo = 0x1549A966, kTimecodeScale = 0x2AD7B1,
+                        kDuration = 0x4489;
 constexpr std::uint64_t kUnknownSize = (1ULL << 56) - 1;
 
 // Walks the children of one EBML element, calling visit(id, dataStart, dataSize) for each;
@@ -97,7 +98,8 @@ std::optional<MediaKind> sniffMedia(std::string_view b) {
 std::optional<double> isoMediaDurationSeconds(std::string_view b) {
   // Top-level boxes up to "moov", then its "mvhd": version 0 holds 32-bit timescale and
   // duration after created/modified times; version 1 holds 64-bit times and duration.
-  auto findBox = [&](std::size_t from, std::size_t to, std::string_view type) -> std::optional<std::pair<std::size_t, std::size_t>> {
+  auto findBox = [&](std::size_t from, std::size_t to,
+                     std::string_view type) -> std::optional<std::pair<std::size_t, std::size_t>> {
     std::size_t at = from;
     while (at + 8 <= to) {
       std::uint64_t size = bigEndian(b, at, 4);

@@ -81,9 +81,8 @@ Reply uploadCardMedia(Call& call) {
   const auto& part = filePart(call, "media");
   auto kind = checkUpload(part.content, rulesFor(call, "media", true));
   // The event is checked before the file is written, so a refusal writes nothing at all.
-  OrganizerScope::read(call, [&](OrganizerScope& s) {
-    return EventStore(s.db(), s.organizerId(), s.now()).requireEditableId(uuid);
-  });
+  OrganizerScope::read(
+      call, [&](OrganizerScope& s) { return EventStore(s.db(), s.organizerId(), s.now()).requireEditableId(uuid); });
   MediaFiles files(call.app().config.mediaDir);
   StoredFileGuard stored(files, storeFile(files, call.principal().organizerId, part.content, kind));
   auto url = mediaBase(call) + stored.name();
