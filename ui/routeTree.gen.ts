@@ -44,6 +44,7 @@ import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/e
 import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
+import { Route as pagesEventsUuidVenueRouteImport } from './app/(pages)/events/$uuid/venue';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
 import { Route as pagesPaymentsCustomMethodsIdRouteImport } from './app/(pages)/payments/custom-methods/$id';
 import { Route as pagesPaymentsCustomMethodsNewRouteImport } from './app/(pages)/payments/custom-methods/new';
@@ -227,6 +228,11 @@ const pagesEventsUuidTicketsRoute = pagesEventsUuidTicketsRouteImport.update({
   path: '/events/$uuid/tickets',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidVenueRoute = pagesEventsUuidVenueRouteImport.update({
+  id: '/(pages)/events/$uuid/venue',
+  path: '/events/$uuid/venue',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   id: '/(pages)/events/created/$uuid',
   path: '/events/created/$uuid',
@@ -302,6 +308,7 @@ export interface FileRoutesByFullPath {
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -344,6 +351,7 @@ export interface FileRoutesByTo {
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -389,6 +397,7 @@ export interface FileRoutesById {
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/(pages)/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/(pages)/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/(pages)/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -433,6 +442,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
+    | '/events/$uuid/venue'
     | '/events/created/$uuid'
     | '/payments/custom-methods/$id'
     | '/payments/custom-methods/new'
@@ -475,6 +485,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
+    | '/events/$uuid/venue'
     | '/events/created/$uuid'
     | '/payments/custom-methods/$id'
     | '/payments/custom-methods/new'
@@ -519,6 +530,7 @@ export interface FileRouteTypes {
     | '/(pages)/events/$uuid/edit'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
+    | '/(pages)/events/$uuid/venue'
     | '/(pages)/events/created/$uuid'
     | '/(pages)/payments/custom-methods/$id'
     | '/(pages)/payments/custom-methods/new'
@@ -556,6 +568,7 @@ export interface RootRouteChildren {
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
+  pagesEventsUuidVenueRoute: typeof pagesEventsUuidVenueRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
   pagesPaymentsCustomMethodsIdRoute: typeof pagesPaymentsCustomMethodsIdRoute;
   pagesPaymentsCustomMethodsNewRoute: typeof pagesPaymentsCustomMethodsNewRoute;
@@ -813,6 +826,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidTicketsRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/venue': {
+      id: '/(pages)/events/$uuid/venue';
+      path: '/events/$uuid/venue';
+      fullPath: '/events/$uuid/venue';
+      preLoaderRoute: typeof pagesEventsUuidVenueRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/created/$uuid': {
       id: '/(pages)/events/created/$uuid';
       path: '/events/created/$uuid';
@@ -928,6 +948,7 @@ const rootRouteChildren: RootRouteChildren = {
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
+  pagesEventsUuidVenueRoute: pagesEventsUuidVenueRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
   pagesPaymentsCustomMethodsIdRoute: pagesPaymentsCustomMethodsIdRoute,
   pagesPaymentsCustomMethodsNewRoute: pagesPaymentsCustomMethodsNewRoute,

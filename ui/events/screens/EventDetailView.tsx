@@ -13,6 +13,7 @@ import type { Event, TicketCategory } from '../events.records';
 import { DETAIL_STATUS_LABEL_KEYS, detailStatus, isEventPublished } from '../eventStatus';
 import { categoryName, descriptionToText, heroImage } from '../eventText';
 import { LinkBox } from '../components/LinkBox';
+import { VenueSummary } from '../venue/VenueSummary';
 
 export interface EventDetailViewProps {
   uuid: string;
@@ -262,7 +263,7 @@ function EventBody({ event }: { event: Event }) {
   const formatted = formatEventDateTime(when);
   let date = t('eventDetail.noDate');
   if (formatted !== '') date = event.nearest_calendar?.is_past ? t('eventDetail.datePast', { date: formatted }) : formatted;
-  const place = event.place?.name?.trim() || event.city?.name?.trim() || t('eventDetail.noVenue');
+  const place = event.place?.name?.trim() || event.venue?.name?.trim() || event.venue?.formatted_address?.trim() || event.city?.name?.trim() || t('eventDetail.noVenue');
   const stats = event.stats ?? {};
   const currency = stats.currency_code || event.currency?.code || null;
   const description = descriptionToText(event.description);
@@ -279,6 +280,7 @@ function EventBody({ event }: { event: Event }) {
         </p>
       </div>
       <Chips event={event} />
+      <VenueSummary venue={event.venue} />
       {publicUrl !== '' && <PublicLink url={publicUrl} />}
       <div className="flex gap-3">
         <StatCard

@@ -91,7 +91,7 @@ export interface ViewBox {
 }
 
 /** The known places inside a map view, as labelled points; any failure leaves the map without labels. */
-export async function placesInView(box: ViewBox, language: string, signal?: AbortSignal): Promise<MapLabel[]> {
+export async function placesInView(box: ViewBox, limit: number, language: string, signal?: AbortSignal): Promise<MapLabel[]> {
   const base = env.placeSearchUrl;
   if (!base) return [];
   const clamp = (v: number, limit: number) => String(roundCoordinate(Math.max(-limit, Math.min(limit, v))));
@@ -101,7 +101,7 @@ export async function placesInView(box: ViewBox, language: string, signal?: Abor
     north: clamp(box.north, 90),
     east: clamp(box.east, 180),
     lang: searchLanguage(language),
-    limit: '60',
+    limit: String(limit),
   });
   const body = placeCollectionSchema.safeParse(await getJson(`${base}/in-view?${params.toString()}`, signal));
   if (!body.success) return [];

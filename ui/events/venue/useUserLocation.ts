@@ -31,10 +31,10 @@ async function deviceLocation(): Promise<GeoPoint | null> {
 
 /** Where the organizer roughly is, once per screen: the device's position, else the service's guess. */
 export function useUserLocation(): UserLocation {
-  const [location, setLocation] = useState<UserLocation>({ status: 'idle', point: null });
+  // The lookup starts as the screen mounts, so the first state already says it is under way.
+  const [location, setLocation] = useState<UserLocation>({ status: 'loading', point: null });
   useEffect(() => {
     let live = true;
-    setLocation({ status: 'loading', point: null });
     void (async () => {
       const device = await deviceLocation();
       const point = device ? { ...device, source: 'device' as const } : await serverLocation().then((s) => (s ? { ...s, source: 'server' as const } : null));
