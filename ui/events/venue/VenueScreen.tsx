@@ -1,5 +1,6 @@
 import { useCallback, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { errorText } from '../../core/api';
 import { Input, SectionState, Spinner, useConfirmDialog } from '../../core/components';
 import { openInSystemBrowser } from '../../core/desktop';
 import { env } from '../../core/env';
@@ -31,7 +32,9 @@ export function VenueScreen({ uuid }: VenueScreenProps) {
   const [draft, setDraft] = useState<VenueDraft | null>(null);
   const [coordinateProblems, setCoordinateProblems] = useState<Record<Axis, boolean>>({ lat: false, lng: false });
   const back = useBackOr(`/events/${encodeURIComponent(uuid)}/edit`);
-  const failureLine = useFailureLine();
+  const goneOrRefusal = useFailureLine();
+  // The service's own words for a refused save (a 422 carries them outside the envelope path too).
+  const failureLine = (error: unknown) => goneOrRefusal(error) ?? (errorText(error, '') || undefined);
   const { confirm, dialog } = useConfirmDialog();
 
   // The draft is made once from the first event that arrives; later refreshes leave it alone.
