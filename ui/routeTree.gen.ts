@@ -46,6 +46,7 @@ import { Route as pagesEventsUuidDescriptionRouteImport } from './app/(pages)/ev
 import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
+import { Route as pagesEventsUuidVenueRouteImport } from './app/(pages)/events/$uuid/venue';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
 import { Route as pagesPaymentsCustomMethodsIdRouteImport } from './app/(pages)/payments/custom-methods/$id';
 import { Route as pagesPaymentsCustomMethodsNewRouteImport } from './app/(pages)/payments/custom-methods/new';
@@ -240,6 +241,11 @@ const pagesEventsUuidTicketsRoute = pagesEventsUuidTicketsRouteImport.update({
   path: '/events/$uuid/tickets',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidVenueRoute = pagesEventsUuidVenueRouteImport.update({
+  id: '/(pages)/events/$uuid/venue',
+  path: '/events/$uuid/venue',
+  getParentRoute: () => rootRouteImport,
+} as any);
 const pagesEventsCreatedUuidRoute = pagesEventsCreatedUuidRouteImport.update({
   id: '/(pages)/events/created/$uuid',
   path: '/events/created/$uuid',
@@ -317,6 +323,7 @@ export interface FileRoutesByFullPath {
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -361,6 +368,7 @@ export interface FileRoutesByTo {
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -408,6 +416,7 @@ export interface FileRoutesById {
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
+  '/(pages)/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
   '/(pages)/payments/custom-methods/$id': typeof pagesPaymentsCustomMethodsIdRoute;
   '/(pages)/payments/custom-methods/new': typeof pagesPaymentsCustomMethodsNewRoute;
@@ -454,6 +463,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
+    | '/events/$uuid/venue'
     | '/events/created/$uuid'
     | '/payments/custom-methods/$id'
     | '/payments/custom-methods/new'
@@ -498,6 +508,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/edit'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
+    | '/events/$uuid/venue'
     | '/events/created/$uuid'
     | '/payments/custom-methods/$id'
     | '/payments/custom-methods/new'
@@ -544,6 +555,7 @@ export interface FileRouteTypes {
     | '/(pages)/events/$uuid/edit'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
+    | '/(pages)/events/$uuid/venue'
     | '/(pages)/events/created/$uuid'
     | '/(pages)/payments/custom-methods/$id'
     | '/(pages)/payments/custom-methods/new'
@@ -583,6 +595,7 @@ export interface RootRouteChildren {
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
+  pagesEventsUuidVenueRoute: typeof pagesEventsUuidVenueRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
   pagesPaymentsCustomMethodsIdRoute: typeof pagesPaymentsCustomMethodsIdRoute;
   pagesPaymentsCustomMethodsNewRoute: typeof pagesPaymentsCustomMethodsNewRoute;
@@ -854,6 +867,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidTicketsRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/venue': {
+      id: '/(pages)/events/$uuid/venue';
+      path: '/events/$uuid/venue';
+      fullPath: '/events/$uuid/venue';
+      preLoaderRoute: typeof pagesEventsUuidVenueRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/created/$uuid': {
       id: '/(pages)/events/created/$uuid';
       path: '/events/created/$uuid';
@@ -971,6 +991,7 @@ const rootRouteChildren: RootRouteChildren = {
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
+  pagesEventsUuidVenueRoute: pagesEventsUuidVenueRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
   pagesPaymentsCustomMethodsIdRoute: pagesPaymentsCustomMethodsIdRoute,
   pagesPaymentsCustomMethodsNewRoute: pagesPaymentsCustomMethodsNewRoute,

@@ -9,6 +9,8 @@ interface BuiltEnv {
   appleRedirectUri: string | null;
   desktopAuthUrl: string | null;
   demoSignIn: { email: string; password: string } | null;
+  placeSearchUrl: string | null;
+  mapLinkHost: string;
 }
 
 declare const __ZENTIA_ENV__: BuiltEnv;
@@ -27,4 +29,6 @@ export const env: Env = Object.freeze({
   appleRedirectUri: __ZENTIA_ENV__.appleRedirectUri,
   desktopAuthUrl: __ZENTIA_ENV__.desktopAuthUrl,
   demoSignIn: __ZENTIA_ENV__.demoSignIn ?? null,
+  placeSearchUrl: __ZENTIA_ENV__.placeSearchUrl?.replace(/\/+$/, '') ?? null,
+  mapLinkHost: (__ZENTIA_ENV__.mapLinkHost || 'https://www.google.com').replace(/\/+$/, ''),
 });

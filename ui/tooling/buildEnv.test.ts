@@ -62,3 +62,27 @@ describe('resolveBuildEnv', () => {
     expect(resolveBuildEnv({ ZENTIA_APPLE_SERVICES_ID: 'svc', ZENTIA_APPLE_SCRIPT_INTEGRITY: hash }).appleScriptIntegrity).toBe(hash);
   });
 });
+
+describe('place search and map link settings', () => {
+  it.each<[string, Record<string, string>, string | null]>([
+    ['test builds ask the sandbox gazetteer', { ZENTIA_FLAVOR: 'test', ZENTIA_SANDBOX_PORT: '18311' }, 'http://127.0.0.1:18311/api/organizer/v1/places'],
+    ['dev builds ignore an outside address', { ZENTIA_PLACE_SEARCH_URL: 'https://places.example' }, 'http://127.0.0.1:47810/api/organizer/v1/places'],
+    ['a release build takes the setting', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test', ZENTIA_PLACE_SEARCH_URL: 'https://places.example/v1/' }, 'https://places.example/v1'],
+    ['a release build without one has no search', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test' }, null],
+  ])('%s', (_case, vars, expected) => {
+    expect(resolveBuildEnv(vars).placeSearchUrl).toBe(expected);
+  });
+
+  it('opens points on the default map host unless one is set', () => {
+    expect(resolveBuildEnv({}).mapLinkHost).toBe('https://www.google.com');
+    expect(resolveBuildEnv({ ZENTIA_MAP_LINK_HOST: 'https://maps.example/' }).mapLinkHost).toBe('https://maps.example');
+  });
+
+  it.each([
+    ['a plain http place service', { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.test', ZENTIA_PLACE_SEARCH_URL: 'http://places.example' }, /ZENTIA_PLACE_SEARCH_URL must use https/],
+    ['a map host with a path', { ZENTIA_MAP_LINK_HOST: 'https://maps.example/x' }, /bare host/],
+    ['a map host that is not a URL', { ZENTIA_MAP_LINK_HOST: 'maps' }, /not a URL/],
+  ])('refuses %s', (_case, vars, message) => {
+    expect(() => resolveBuildEnv(vars)).toThrow(message);
+  });
+});

@@ -17,11 +17,20 @@ export interface BuildEnv {
   desktopAuthUrl: string | null;
   /** The sandbox's demo sign-in, shown under the sign-in form of dev builds only. */
   demoSignIn: { email: string; password: string } | null;
+  /**
+   * Base address of the place-search service the venue screen asks (`/search`, `/in-view`).
+   * Dev and test builds use the sandbox's gazetteer; a release build without one offers manual entry only.
+   */
+  placeSearchUrl: string | null;
+  /** Host of the outside map service the venue screen opens a point in, through the system browser. */
+  mapLinkHost: string;
 }
 
 export const API_PATH = '/api/organizer/v1';
 export const DEFAULT_SANDBOX_PORT = 47810;
 const DEFAULT_VERSION = '1.0.0';
+export const PLACES_PATH = '/places';
+export const DEFAULT_MAP_LINK_HOST = 'https://www.google.com';
 
 type Vars = Record<string, string | undefined>;
 
@@ -87,6 +96,28 @@ function demoSignIn(vars: Vars, flavor: Flavor): BuildEnv['demoSignIn'] {
   return email && password ? { email, password } : null;
 }
 
+function httpsAddress(vars: Vars, name: string, bare: boolean): string | null {
+  const raw = optional(vars, name);
+  if (!raw) return null;
+  let url: URL;
+  try {
+    url = new URL(raw);
+  } catch {
+    throw new Error(`${name} is not a URL: "${raw}"`);
+  }
+  if (url.protocol !== 'https:') throw new Error(`${name} must use https, got "${raw}"`);
+  if (url.search || url.hash || url.username || url.password || (bare && url.pathname !== '/')) {
+    throw new Error(`${name} must be a ${bare ? 'bare host' : 'plain'} address, got "${raw}"`);
+  }
+  return (url.origin + (bare ? '' : url.pathname)).replace(/\/+$/, '');
+}
+
+// Dev and test builds never reach a remote place service: nothing in them may leave the machine.
+function placeSearchUrl(vars: Vars, flavor: Flavor, host: string): string | null {
+  if (flavor !== 'release') return apiBaseFor(host) + PLACES_PATH;
+  return httpsAddress(vars, 'ZENTIA_PLACE_SEARCH_URL', false);
+}
+
 /** Joins the host with the API path and strips trailing "/" characters. */
 export function apiBaseFor(host: string): string {
   return (host.replace(/\/+$/, '') + API_PATH).replace(/\/+$/, '');
@@ -109,5 +140,7 @@ export function resolveBuildEnv(vars: Vars, packageVersion?: string): BuildEnv {
     appleRedirectUri: optional(vars, 'ZENTIA_APPLE_REDIRECT_URI'),
     desktopAuthUrl: optional(vars, 'ZENTIA_DESKTOP_AUTH_URL'),
     demoSignIn: demoSignIn(vars, flavor),
+    placeSearchUrl: placeSearchUrl(vars, flavor, host),
+    mapLinkHost: httpsAddress(vars, 'ZENTIA_MAP_LINK_HOST', true) ?? DEFAULT_MAP_LINK_HOST,
   };
 }

@@ -29,6 +29,12 @@ describe('the page content security policy', () => {
       'script-src',
       'https://appleid.cdn-apple.com',
     ],
+    [
+      'an outside place service is reachable',
+      { ZENTIA_FLAVOR: 'release', ZENTIA_SERVICE_HOST: 'https://api.zentia.example', ZENTIA_PLACE_SEARCH_URL: 'https://places.example/api' },
+      'connect-src',
+      'https://places.example',
+    ],
     ['Google sign-in adds its discovery origin', { ZENTIA_FLAVOR: 'test', ZENTIA_GOOGLE_WEB_CLIENT_ID: 'id.apps' }, 'connect-src', 'https://accounts.google.com'],
   ])('%s', (_case, vars, directive, source) => {
     expect(directives(contentSecurityPolicy(resolveBuildEnv(vars)))[directive]).toContain(source);

@@ -9,10 +9,11 @@ import type { BuildEnv } from './buildEnv';
 const APPLE_SCRIPT_ORIGIN = 'https://appleid.cdn-apple.com';
 const GOOGLE_ACCOUNTS_ORIGIN = 'https://accounts.google.com';
 
-export function contentSecurityPolicy(env: Pick<BuildEnv, 'apiBaseUrl' | 'appleServicesId' | 'googleWebClientId'>): string {
+export function contentSecurityPolicy(env: Pick<BuildEnv, 'apiBaseUrl' | 'appleServicesId' | 'googleWebClientId'> & Partial<Pick<BuildEnv, 'placeSearchUrl'>>): string {
   const api = new URL(env.apiBaseUrl).origin;
   const scripts = ["'self'", ...(env.appleServicesId ? [APPLE_SCRIPT_ORIGIN] : [])];
-  const connections = ["'self'", api, ...(env.googleWebClientId ? [GOOGLE_ACCOUNTS_ORIGIN] : [])];
+  const places = env.placeSearchUrl ? new URL(env.placeSearchUrl).origin : null;
+  const connections = ["'self'", api, ...(places && places !== api ? [places] : []), ...(env.googleWebClientId ? [GOOGLE_ACCOUNTS_ORIGIN] : [])];
   const directives: Array<[string, string[]]> = [
     ['default-src', ["'self'"]],
     ['script-src', scripts],

@@ -14,6 +14,7 @@ import { DETAIL_STATUS_LABEL_KEYS, detailStatus, isEventPublished } from '../eve
 import { categoryName, heroImage } from '../eventText';
 import { DescriptionView, hasVisibleDescription } from '../description/DescriptionView';
 import { LinkBox } from '../components/LinkBox';
+import { VenueSummary } from '../venue/VenueSummary';
 
 export interface EventDetailViewProps {
   uuid: string;
@@ -263,7 +264,7 @@ function EventBody({ event }: { event: Event }) {
   const formatted = formatEventDateTime(when);
   let date = t('eventDetail.noDate');
   if (formatted !== '') date = event.nearest_calendar?.is_past ? t('eventDetail.datePast', { date: formatted }) : formatted;
-  const place = event.place?.name?.trim() || event.city?.name?.trim() || t('eventDetail.noVenue');
+  const place = event.place?.name?.trim() || event.venue?.name?.trim() || event.venue?.formatted_address?.trim() || event.city?.name?.trim() || t('eventDetail.noVenue');
   const stats = event.stats ?? {};
   const currency = stats.currency_code || event.currency?.code || null;
   const publicUrl = isEventPublished(event) ? (event.event_url ?? '').trim() : '';
@@ -279,6 +280,7 @@ function EventBody({ event }: { event: Event }) {
         </p>
       </div>
       <Chips event={event} />
+      <VenueSummary venue={event.venue} />
       {publicUrl !== '' && <PublicLink url={publicUrl} />}
       <div className="flex gap-3">
         <StatCard

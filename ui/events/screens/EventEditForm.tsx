@@ -115,6 +115,14 @@ export function EventEditForm({ uuid, event, metadata, control, values, setValue
           value={values.event_format}
           onChange={(v) => setValue('event_format', v, dirty)}
         />
+        {values.event_format === 'offline' && (
+          <NavRow
+            icon="map-pin"
+            title={t('eventEdit.nav.venueTitle')}
+            subtitle={event.venue?.formatted_address?.trim() || event.venue?.name?.trim() || t('eventEdit.nav.venueEmpty')}
+            onPress={() => void navigate({ to: '/events/$uuid/venue', params: { uuid } })}
+          />
+        )}
         <div className="flex flex-col gap-1.5">
           <span className="text-sm text-ink-secondary">{t('eventEdit.field.ageLimitLabel')}</span>
           <div role="group" aria-label={t('eventEdit.field.ageLimitLabel')} className="flex flex-wrap gap-2">
