@@ -73,6 +73,10 @@ TEST_F(RoutingTest, OnlyTheseRoutesArePublic) {
       "GET /media/logos/{name:[0-9]+-[0-9a-f]{32}\\.(?:png|jpg|webp|heic|heif)}",
       // The bot proves itself with its shared secret instead of a user's token.
       "POST /telegram/bot/link",
+      // The gazetteer stands in for an outside place-search service, which the app asks without a token.
+      "GET /places/search",
+      "GET /places/details",
+      "GET /places/in-view",
   };
   std::set<std::string> open, all;
   for (const auto& route : service->routes()) {

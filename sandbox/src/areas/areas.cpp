@@ -6,14 +6,15 @@
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
     kCustomFieldsArea, kSalesArea, kAnalyticsArea, kTeamArea, kReviewsArea, kSupportArea, kAccountArea,
-    kNotificationsArea, kDomainsArea, kPaymentsArea, kMediaArea;
+    kNotificationsArea, kDomainsArea, kPaymentsArea, kMediaArea, kPlacesArea;
 
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
   static const std::vector<const Area*> areas = {
-      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea,   &kScheduleArea,
-      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,     &kReviewsArea,
-      &kSupportArea, &kAccountArea,      &kNotificationsArea, &kDomainsArea,   &kPaymentsArea, &kMediaArea};
+      &kAuthArea,     &kSettingsArea, &kTranslationsArea, &kMobileArea,  &kEventsArea,
+      &kScheduleArea, &kCheckinArea,  &kCustomFieldsArea, &kSalesArea,   &kAnalyticsArea,
+      &kTeamArea,     &kReviewsArea,  &kSupportArea,      &kAccountArea, &kNotificationsArea,
+      &kDomainsArea,  &kPaymentsArea, &kMediaArea,        &kPlacesArea};
   return areas;
 }
 
