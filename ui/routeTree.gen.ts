@@ -42,6 +42,7 @@ import { Route as tabsEventsIndexRouteImport } from './app/(tabs)/events/index';
 import { Route as pagesEventsUuidIndexRouteImport } from './app/(pages)/events/$uuid/index';
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
 import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
+import { Route as pagesEventsUuidParticipantsRouteImport } from './app/(pages)/events/$uuid/participants';
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsCreatedUuidRouteImport } from './app/(pages)/events/created.$uuid';
@@ -217,6 +218,12 @@ const pagesEventsUuidEditRoute = pagesEventsUuidEditRouteImport.update({
   path: '/events/$uuid/edit',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidParticipantsRoute =
+  pagesEventsUuidParticipantsRouteImport.update({
+    id: '/(pages)/events/$uuid/participants',
+    path: '/events/$uuid/participants',
+    getParentRoute: () => rootRouteImport,
+  } as any);
 const pagesEventsUuidScheduleRoute = pagesEventsUuidScheduleRouteImport.update({
   id: '/(pages)/events/$uuid/schedule',
   path: '/events/$uuid/schedule',
@@ -300,6 +307,7 @@ export interface FileRoutesByFullPath {
   '/events/': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
@@ -342,6 +350,7 @@ export interface FileRoutesByTo {
   '/events': typeof tabsEventsIndexRoute;
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
@@ -387,6 +396,7 @@ export interface FileRoutesById {
   '/(tabs)/events/': typeof tabsEventsIndexRoute;
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/(pages)/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/created/$uuid': typeof pagesEventsCreatedUuidRoute;
@@ -431,6 +441,7 @@ export interface FileRouteTypes {
     | '/events/'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
+    | '/events/$uuid/participants'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
@@ -473,6 +484,7 @@ export interface FileRouteTypes {
     | '/events'
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/edit'
+    | '/events/$uuid/participants'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/created/$uuid'
@@ -517,6 +529,7 @@ export interface FileRouteTypes {
     | '/(tabs)/events/'
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/edit'
+    | '/(pages)/events/$uuid/participants'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/created/$uuid'
@@ -554,6 +567,7 @@ export interface RootRouteChildren {
   pagesTeamIndexRoute: typeof pagesTeamIndexRoute;
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
+  pagesEventsUuidParticipantsRoute: typeof pagesEventsUuidParticipantsRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsCreatedUuidRoute: typeof pagesEventsCreatedUuidRoute;
@@ -799,6 +813,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidEditRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/participants': {
+      id: '/(pages)/events/$uuid/participants';
+      path: '/events/$uuid/participants';
+      fullPath: '/events/$uuid/participants';
+      preLoaderRoute: typeof pagesEventsUuidParticipantsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/$uuid/schedule': {
       id: '/(pages)/events/$uuid/schedule';
       path: '/events/$uuid/schedule';
@@ -926,6 +947,7 @@ const rootRouteChildren: RootRouteChildren = {
   pagesTeamIndexRoute: pagesTeamIndexRoute,
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
+  pagesEventsUuidParticipantsRoute: pagesEventsUuidParticipantsRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsCreatedUuidRoute: pagesEventsCreatedUuidRoute,
