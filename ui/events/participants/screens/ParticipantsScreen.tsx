@@ -34,6 +34,9 @@ function ExportButton({ state, onPress }: { state: ExportState; onPress: () => v
   );
 }
 
+/** The file's own name: the Host may have numbered it, "x (1).xlsx", beside an older one. */
+const savedName = (path: string) => path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
+
 function SavedNote({ fileName, path, onClose }: { fileName: string; path: string | null; onClose: () => void }) {
   const { t } = useTranslation();
   const showInFolder = () => {
@@ -48,7 +51,7 @@ function SavedNote({ fileName, path, onClose }: { fileName: string; path: string
   return (
     <div role="status" className="mx-6 flex items-center gap-3 rounded-2xl bg-primary-tint px-4 py-3 text-sm text-ink">
       <ParticipantIcon name="check-circle" size={18} />
-      <span className="min-w-0 flex-1 break-all">{path ? t('participants.export.saved', { name: fileName }) : t('participants.export.savedBrowser', { name: fileName })}</span>
+      <span className="min-w-0 flex-1 break-all">{path ? t('participants.export.saved', { name: savedName(path) }) : t('participants.export.savedBrowser', { name: fileName })}</span>
       {path && (
         <button type="button" onClick={showInFolder} className="inline-flex shrink-0 items-center gap-1.5 rounded-full bg-surface px-3 py-1.5 font-semibold text-primary hover:bg-surface-secondary focus-visible:outline focus-visible:outline-2 focus-visible:outline-primary">
           <ParticipantIcon name="folder" size={16} />
