@@ -1,8 +1,9 @@
 import { createFileRoute } from '@tanstack/react-router';
-import { z } from 'zod';
 import { ParticipantsScreen } from '../../../../events/participants/screens/ParticipantsScreen';
 
-const searchSchema = z.object({ eventName: z.string().optional().catch(undefined) });
+interface ParticipantsSearch {
+  eventName?: string;
+}
 
 function Page() {
   const { uuid } = Route.useParams();
@@ -11,6 +12,8 @@ function Page() {
 }
 
 export const Route = createFileRoute('/(pages)/events/$uuid/participants')({
-  validateSearch: (search) => searchSchema.parse(search),
+  // Read by hand: a schema library here would be loaded with the app's first script.
+  validateSearch: (search: Record<string, unknown>): ParticipantsSearch =>
+    typeof search.eventName === 'string' && search.eventName !== '' ? { eventName: search.eventName } : {},
   component: Page,
 });
