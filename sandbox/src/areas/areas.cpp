@@ -6,14 +6,14 @@
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
     kCustomFieldsArea, kSalesArea, kAnalyticsArea, kTeamArea, kReviewsArea, kSupportArea, kAccountArea,
-    kNotificationsArea, kDomainsArea, kPaymentsArea;
+    kNotificationsArea, kDomainsArea, kPaymentsArea, kParticipantsArea;
 
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
   static const std::vector<const Area*> areas = {
-      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea,  &kScheduleArea,
-      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,    &kReviewsArea,
-      &kSupportArea, &kAccountArea,      &kNotificationsArea, &kDomainsArea,   &kPaymentsArea};
+      &kAuthArea,    &kSettingsArea,     &kTranslationsArea,  &kMobileArea,    &kEventsArea,   &kScheduleArea,
+      &kCheckinArea, &kCustomFieldsArea, &kSalesArea,         &kAnalyticsArea, &kTeamArea,     &kReviewsArea,
+      &kSupportArea, &kAccountArea,      &kNotificationsArea, &kDomainsArea,   &kPaymentsArea, &kParticipantsArea};
   return areas;
 }
 
