@@ -30,8 +30,10 @@ function request(method, url, { body, token, sink } = {}) {
         else chunks.push(c);
       });
       res.on('end', () => {
-        sink?.end();
-        resolve({ status: res.statusCode, headers: res.headers, text: sink ? '' : Buffer.concat(chunks).toString('utf8'), size, firstByte, ms: performance.now() - started });
+        const answer = () => resolve({ status: res.statusCode, headers: res.headers, text: sink ? '' : Buffer.concat(chunks).toString('utf8'), size, firstByte, ms: performance.now() - started });
+        // The file is read right after: wait until every byte is on disk.
+        if (sink) sink.end(answer);
+        else answer();
       });
     });
     req.on('timeout', () => req.destroy(new Error('timeout')));

@@ -46,11 +46,16 @@ ParticipantCounts ParticipantStore::counts(const std::optional<std::string>& sea
   return {s.integer(0), s.integer(1)};
 }
 
-std::vector<ParticipantRow> ParticipantStore::page(const ParticipantFilter& filter, std::int64_t page,
-                                                   std::int64_t perPage) {
+std::pair<std::vector<ParticipantRow>, ParticipantCounts> ParticipantStore::page(const ParticipantFilter& filter,
+                                                                                 std::int64_t page,
+                                                                                 std::int64_t perPage) {
   std::vector<ParticipantRow> rows;
-  query(filter, perPage, (page - 1) * perPage, [&](ParticipantRow& row) { rows.push_back(std::move(row)); });
-  return rows;
+  ParticipantCounts counts;
+  query(
+      filter, perPage, (page - 1) * perPage, [&](ParticipantRow& row) { rows.push_back(std::move(row)); }, &counts);
+  // A page past the end has no row to carry the counts.
+  if (rows.empty()) counts = this->counts(filter.search);
+  return {std::move(rows), counts};
 }
 
 void ParticipantStore::each(const ParticipantFilter& filter, const std::function<void(const ParticipantRow&)>& visit) {
@@ -58,10 +63,16 @@ void ParticipantStore::each(const ParticipantFilter& filter, const std::function
 }
 
 void ParticipantStore::query(const ParticipantFilter& filter, std::optional<std::int64_t> limit, std::int64_t offset,
-                             const std::function<void(ParticipantRow&)>& visit) {
+                             const std::function<void(ParticipantRow&)>& visit, ParticipantCounts* counts) {
+  // The counts ride along as a window over every participant of the search, computed before
+  // the entered filter and the page cut: one pass over the tickets serves both.
+  const std::string window =
+      counts ? ", count(*) OVER () AS c_total, sum(entered) OVER () AS c_entered" : ", 0 AS c_total, 0 AS c_entered";
   Stmt s(m_db, std::string(kParticipants) +
                    " SELECT buyer_id, participant_key, name, email, phone, telegram, orders, tickets, total, inside,"
-                   " last_at FROM m WHERE ?3 IS NULL OR entered = ?3"
+                   " last_at, c_total, c_entered FROM (SELECT m.*" +
+                   window +
+                   " FROM m) WHERE ?3 IS NULL OR entered = ?3"
                    " ORDER BY last_at DESC, buyer_id DESC LIMIT ?4 OFFSET ?5");
   s.with(m_event, filter.search, filter.entered, limit.value_or(-1), offset);
   // Answers only where the event asks anything: most events have no questions.
@@ -87,6 +98,7 @@ void ParticipantStore::query(const ParticipantFilter& filter, std::optional<std:
     row.ticketsTotal = s.integer(8);
     row.ticketsCheckedIn = s.integer(9);
     row.lastOrderAt = s.optInteger(10);
+    if (counts) *counts = {s.integer(11), s.integer(12)};
     if (withAnswers) loadAnswers(row, answers);
     visit(row);
   }

@@ -52,15 +52,18 @@ class ParticipantStore {
 
   // Counts over the search alone, so the entered / not entered choices can show theirs.
   ParticipantCounts counts(const std::optional<std::string>& search);
-  std::vector<ParticipantRow> page(const ParticipantFilter& filter, std::int64_t page, std::int64_t perPage);
+  // One page of rows and the counts, from one pass over the event's orders and tickets.
+  std::pair<std::vector<ParticipantRow>, ParticipantCounts> page(const ParticipantFilter& filter, std::int64_t page,
+                                                                 std::int64_t perPage);
   // Every matching row in list order, one at a time, so a large event is never held whole.
   void each(const ParticipantFilter& filter, const std::function<void(const ParticipantRow&)>& visit);
   // The event's checkout questions that have answers or are active, in display order.
   std::vector<QuestionColumn> questions();
 
  private:
+  // counts, when given, is filled from the rows' window over every participant of the search.
   void query(const ParticipantFilter& filter, std::optional<std::int64_t> limit, std::int64_t offset,
-             const std::function<void(ParticipantRow&)>& visit);
+             const std::function<void(ParticipantRow&)>& visit, ParticipantCounts* counts = nullptr);
   void loadAnswers(ParticipantRow& row, Stmt& answers);
 
   Db& m_db;

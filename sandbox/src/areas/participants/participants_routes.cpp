@@ -43,12 +43,12 @@ Reply listParticipants(Call& call) {
     const auto uuid = s.call().param("uuid");
     const auto eventId = EventStore(s.db(), s.organizerId(), s.now()).requireId(uuid);
     ParticipantStore store(s.db(), eventId);
-    const auto counts = store.counts(filter.search);
+    const auto [found, counts] = store.page(filter, page, perPage);
     const auto total = !filter.entered   ? counts.total
                        : *filter.entered ? counts.entered
                                          : counts.total - counts.entered;
     json rows = json::array();
-    for (const auto& row : store.page(filter, page, perPage)) rows.push_back(participantJson(row));
+    for (const auto& row : found) rows.push_back(participantJson(row));
 
     const auto lastPage = std::max<std::int64_t>(1, (total + perPage - 1) / perPage);
     const auto count = static_cast<std::int64_t>(rows.size());
