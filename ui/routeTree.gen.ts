@@ -44,6 +44,7 @@ import { Route as pagesEventsUuidCoverRouteImport } from './app/(pages)/events/$
 import { Route as pagesEventsUuidCustomFieldsRouteImport } from './app/(pages)/events/$uuid/custom-fields';
 import { Route as pagesEventsUuidDescriptionRouteImport } from './app/(pages)/events/$uuid/description';
 import { Route as pagesEventsUuidEditRouteImport } from './app/(pages)/events/$uuid/edit';
+import { Route as pagesEventsUuidParticipantsRouteImport } from './app/(pages)/events/$uuid/participants';
 import { Route as pagesEventsUuidScheduleRouteImport } from './app/(pages)/events/$uuid/schedule';
 import { Route as pagesEventsUuidTicketsRouteImport } from './app/(pages)/events/$uuid/tickets';
 import { Route as pagesEventsUuidVenueRouteImport } from './app/(pages)/events/$uuid/venue';
@@ -231,6 +232,12 @@ const pagesEventsUuidEditRoute = pagesEventsUuidEditRouteImport.update({
   path: '/events/$uuid/edit',
   getParentRoute: () => rootRouteImport,
 } as any);
+const pagesEventsUuidParticipantsRoute =
+  pagesEventsUuidParticipantsRouteImport.update({
+    id: '/(pages)/events/$uuid/participants',
+    path: '/events/$uuid/participants',
+    getParentRoute: () => rootRouteImport,
+  } as any);
 const pagesEventsUuidScheduleRoute = pagesEventsUuidScheduleRouteImport.update({
   id: '/(pages)/events/$uuid/schedule',
   path: '/events/$uuid/schedule',
@@ -321,6 +328,7 @@ export interface FileRoutesByFullPath {
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
@@ -366,6 +374,7 @@ export interface FileRoutesByTo {
   '/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
@@ -414,6 +423,7 @@ export interface FileRoutesById {
   '/(pages)/events/$uuid/custom-fields': typeof pagesEventsUuidCustomFieldsRoute;
   '/(pages)/events/$uuid/description': typeof pagesEventsUuidDescriptionRoute;
   '/(pages)/events/$uuid/edit': typeof pagesEventsUuidEditRoute;
+  '/(pages)/events/$uuid/participants': typeof pagesEventsUuidParticipantsRoute;
   '/(pages)/events/$uuid/schedule': typeof pagesEventsUuidScheduleRoute;
   '/(pages)/events/$uuid/tickets': typeof pagesEventsUuidTicketsRoute;
   '/(pages)/events/$uuid/venue': typeof pagesEventsUuidVenueRoute;
@@ -461,6 +471,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/description'
     | '/events/$uuid/edit'
+    | '/events/$uuid/participants'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/$uuid/venue'
@@ -506,6 +517,7 @@ export interface FileRouteTypes {
     | '/events/$uuid/custom-fields'
     | '/events/$uuid/description'
     | '/events/$uuid/edit'
+    | '/events/$uuid/participants'
     | '/events/$uuid/schedule'
     | '/events/$uuid/tickets'
     | '/events/$uuid/venue'
@@ -553,6 +565,7 @@ export interface FileRouteTypes {
     | '/(pages)/events/$uuid/custom-fields'
     | '/(pages)/events/$uuid/description'
     | '/(pages)/events/$uuid/edit'
+    | '/(pages)/events/$uuid/participants'
     | '/(pages)/events/$uuid/schedule'
     | '/(pages)/events/$uuid/tickets'
     | '/(pages)/events/$uuid/venue'
@@ -593,6 +606,7 @@ export interface RootRouteChildren {
   pagesEventsUuidCustomFieldsRoute: typeof pagesEventsUuidCustomFieldsRoute;
   pagesEventsUuidDescriptionRoute: typeof pagesEventsUuidDescriptionRoute;
   pagesEventsUuidEditRoute: typeof pagesEventsUuidEditRoute;
+  pagesEventsUuidParticipantsRoute: typeof pagesEventsUuidParticipantsRoute;
   pagesEventsUuidScheduleRoute: typeof pagesEventsUuidScheduleRoute;
   pagesEventsUuidTicketsRoute: typeof pagesEventsUuidTicketsRoute;
   pagesEventsUuidVenueRoute: typeof pagesEventsUuidVenueRoute;
@@ -853,6 +867,13 @@ declare module '@tanstack/react-router' {
       preLoaderRoute: typeof pagesEventsUuidEditRouteImport;
       parentRoute: typeof rootRouteImport;
     };
+    '/(pages)/events/$uuid/participants': {
+      id: '/(pages)/events/$uuid/participants';
+      path: '/events/$uuid/participants';
+      fullPath: '/events/$uuid/participants';
+      preLoaderRoute: typeof pagesEventsUuidParticipantsRouteImport;
+      parentRoute: typeof rootRouteImport;
+    };
     '/(pages)/events/$uuid/schedule': {
       id: '/(pages)/events/$uuid/schedule';
       path: '/events/$uuid/schedule';
@@ -989,6 +1010,7 @@ const rootRouteChildren: RootRouteChildren = {
   pagesEventsUuidCustomFieldsRoute: pagesEventsUuidCustomFieldsRoute,
   pagesEventsUuidDescriptionRoute: pagesEventsUuidDescriptionRoute,
   pagesEventsUuidEditRoute: pagesEventsUuidEditRoute,
+  pagesEventsUuidParticipantsRoute: pagesEventsUuidParticipantsRoute,
   pagesEventsUuidScheduleRoute: pagesEventsUuidScheduleRoute,
   pagesEventsUuidTicketsRoute: pagesEventsUuidTicketsRoute,
   pagesEventsUuidVenueRoute: pagesEventsUuidVenueRoute,

@@ -123,6 +123,9 @@ std::optional<QString> claimDownloadFile(const QString& folder, const QString& s
         const QString path = dir.filePath(candidate);
         if (QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() != canonicalFolder)
             return std::nullopt;
+        const QFileInfo partial(partialDownloadPath(path));
+        if (partial.exists() || partial.isSymLink())
+            continue;
         QFile file(path);
         // NewOnly is O_CREAT|O_EXCL: it fails on any existing entry, links included.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -132,4 +135,20 @@ std::optional<QString> claimDownloadFile(const QString& folder, const QString& s
         return std::nullopt; // not "taken": the folder is not writable
     }
     return std::nullopt;
+}
+
+QString partialDownloadPath(const QString& finalPath)
+{
+    return finalPath + QStringLiteral(".download");
+}
+
+bool discardDownload(const QString& finalPath)
+{
+    bool removed = true;
+    for (const QString& path : {finalPath, partialDownloadPath(finalPath)}) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+            removed = false;
+    }
+    return removed;
 }

@@ -10,12 +10,26 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcDownloads, "zentia.downloads", QtInfoMsg)
 
 Downloads::Downloads(QWebEngineProfile* profile, QObject* parent)
     : QObject(parent)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::onRequested);
+}
+
+Downloads::~Downloads()
+{
+    for (const Running& r : std::as_const(m_running)) {
+        if (r.request && !r.request->isFinished()) {
+            r.request->disconnect(this);
+            r.request->cancel();
+        }
+        if (!discardDownload(r.path))
+            qCWarning(lcDownloads).noquote() << "could not remove the unfinished download" << r.path;
+    }
 }
 
 QString Downloads::folder()
@@ -49,15 +63,20 @@ void Downloads::onRequested(QWebEngineDownloadRequest* download)
     const QString path = QDir(dir).filePath(*name);
     download->setDownloadDirectory(dir);
     download->setDownloadFileName(*name);
-    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [download, path] {
+    m_running.append({download, path});
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, download, path, suggested] {
+        if (!download->isFinished())
+            return;
+        m_running.removeIf([download](const Running& r) { return r.request == download; });
         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
             qCInfo(lcDownloads).noquote() << "saved" << path;
+            emit finished(suggested, path, true);
             return;
         }
-        // Give the name back when nothing was written into the reserved file.
         qCWarning(lcDownloads).noquote() << "download into" << path << "failed:" << download->interruptReasonString();
-        if (QFileInfo(path).size() == 0)
-            QFile::remove(path);
+        if (!discardDownload(path))
+            qCWarning(lcDownloads).noquote() << "could not remove the failed download" << path;
+        emit finished(suggested, QString(), false);
     });
     download->accept();
 }

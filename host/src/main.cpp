@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QProcess>
 #include <QWebEnginePage>
@@ -230,6 +231,14 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
                     bundleswap::confirmStarted(bundle);
             });
         }
+        // Tells the page where a file it handed over was saved, so it can offer to show it.
+        QObject::connect(&downloads, &Downloads::finished, window->bridge(),
+                         [&window](const QString& suggested, const QString& path, bool ok) {
+                             window->bridge()->emitEvent(QString::fromLatin1(Downloads::kFinishedEvent),
+                                                         QJsonObject{{QStringLiteral("suggested"), suggested},
+                                                                     {QStringLiteral("path"), path},
+                                                                     {QStringLiteral("ok"), ok}});
+                         });
         window->show();
         qInstallMessageHandler(g_defaultMessages);
         status = QApplication::exec();

@@ -110,3 +110,50 @@ TEST(DownloadNames, ClaimFailsWhenTheFolderIsMissingOrEveryNumberIsTaken)
 }
 
 } // namespace
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(DownloadNames, AFailedDownloadLeavesNoFileUnderItsNameNorAPartialOne)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir folder(home.path());
+    const auto name = claimDownloadFile(home.path(), "participants.xlsx");
+    ASSERT_EQ(name, QString("participants.xlsx"));
+    const QString path = folder.filePath(*name);
+    // The engine wrote part of the body beside the reserved name before the connection broke;
+    // another download's finished file sits next to it.
+    writeFile(partialDownloadPath(path), "PK\x03\x04 half a workbook");
+    writeFile(folder.filePath("participants (1).xlsx"), "a finished export");
+
+    EXPECT_TRUE(discardDownload(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(partialDownloadPath(path)));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("participants (1).xlsx")));
+
+    // Bytes under the final name itself are part of the failed download too: the name was ours.
+    const auto again = claimDownloadFile(home.path(), "participants.xlsx");
+    ASSERT_EQ(again, QString("participants.xlsx"));
+    writeFile(folder.filePath(*again), "PK\x03\x04 cut short");
+    EXPECT_TRUE(discardDownload(folder.filePath(*again)));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(*again)));
+}
+
+TEST(DownloadNames, ANameWhosePartialFileExistsIsPassedOver)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // Someone else's partial file: a failure of the new download must not remove it.
+    writeFile(QDir(home.path()).filePath("report.csv.download"), "not ours");
+    EXPECT_EQ(claimDownloadFile(home.path(), "report.csv"), QString("report (1).csv"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath("report.csv.download")));
+}
+
+} // namespace

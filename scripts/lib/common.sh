@@ -20,6 +20,7 @@ APT_PACKAGES=(
   dbus-daemon gnome-keyring
   qrencode ffmpeg imagemagick
   libcairo2-dev libqrencode-dev poppler-utils
+  libxlsxwriter-dev unzip
 )
 
 # Runs a long command with its output in LOG_FILE and, every 30 s while it runs, one line saying

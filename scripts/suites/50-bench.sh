@@ -16,6 +16,7 @@ run startup 1
 run sandbox-load 4 200 4
 run sandbox-manifest 2000 50
 run sandbox-analytics 2000 2
+run sandbox-participants 3000 1
 run offline-checkin 2000 50
 set -e
 echo "$passed $failed" >"$counts"

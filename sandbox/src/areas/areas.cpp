@@ -6,7 +6,7 @@
 
 extern const Area kAuthArea, kSettingsArea, kTranslationsArea, kMobileArea, kEventsArea, kScheduleArea, kCheckinArea,
     kCustomFieldsArea, kSalesArea, kAnalyticsArea, kTeamArea, kReviewsArea, kSupportArea, kAccountArea,
-    kNotificationsArea, kDomainsArea, kPaymentsArea, kMediaArea, kPlacesArea;
+    kNotificationsArea, kDomainsArea, kPaymentsArea, kMediaArea, kPlacesArea, kParticipantsArea;
 
 const std::vector<const Area*>& allAreas() {
   // The analytics demo reads the orders the events demo wrote, so it comes after them.
@@ -14,7 +14,7 @@ const std::vector<const Area*>& allAreas() {
       &kAuthArea,     &kSettingsArea, &kTranslationsArea, &kMobileArea,  &kEventsArea,
       &kScheduleArea, &kCheckinArea,  &kCustomFieldsArea, &kSalesArea,   &kAnalyticsArea,
       &kTeamArea,     &kReviewsArea,  &kSupportArea,      &kAccountArea, &kNotificationsArea,
-      &kDomainsArea,  &kPaymentsArea, &kMediaArea,        &kPlacesArea};
+      &kDomainsArea,  &kPaymentsArea, &kMediaArea,        &kPlacesArea,  &kParticipantsArea};
   return areas;
 }
 

@@ -61,4 +61,11 @@ Reply Reply::bytes(std::string body, std::string contentType) {
   reply.contentType = std::move(contentType);
   return reply;
 }
+Reply Reply::streamedFile(std::shared_ptr<std::FILE> file, std::size_t size, std::string contentType) {
+  Reply reply{200, nullptr, true, {}, {}};
+  reply.contentType = std::move(contentType);
+  reply.file = std::move(file);
+  reply.fileSize = size;
+  return reply;
+}
 Reply Reply::empty(int status) { return Reply{status, nullptr, false, {}, {}}; }

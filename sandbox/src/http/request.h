@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -55,10 +57,16 @@ struct Reply {
   std::string rawJson;  // when set, sent instead of body (answers serialised in advance)
   std::vector<std::pair<std::string, std::string>> headers;
   std::string contentType;  // when set, rawJson holds a body of this type, sent as it is
+  // When set, the body is this open file of fileSize bytes, sent in slices as the client
+  // reads; the reply closes it once sent or abandoned.
+  std::shared_ptr<std::FILE> file;
+  std::size_t fileSize = 0;
 
   static Reply ok(nlohmann::json data);
   // A body that is not JSON, such as a file.
   static Reply bytes(std::string body, std::string contentType);
+  // A finished file, streamed rather than read into memory.
+  static Reply streamedFile(std::shared_ptr<std::FILE> file, std::size_t size, std::string contentType);
   static Reply json(int status, nlohmann::json body);
   static Reply empty(int status);
 };

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "db/db.h"
 #include "http/compression.h"
 #include "http/envelope.h"
@@ -86,10 +88,36 @@ void Router::add(const char* method, std::string_view path, Access access, Handl
     m_server.Delete(pattern, std::move(wrapped));
 }
 
+namespace {
+
+// Slices are read at their offset (pread), so nothing depends on where an earlier slice left
+// the file; a file that ends early or fails to read ends the response, and the client sees a
+// body shorter than announced rather than a quietly truncated success.
+void writeFileReply(httplib::Response& res, Reply reply) {
+  auto file = std::move(reply.file);
+  res.set_content_provider(
+      reply.fileSize, reply.contentType, [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        char buffer[64 * 1024];
+        const auto want = std::min(length, sizeof buffer);
+        const auto got = ::pread(::fileno(file.get()), buffer, want, static_cast<off_t>(offset));
+        if (got <= 0) {
+          logLine("error", "a streamed file could not be read at offset " + std::to_string(offset));
+          return false;
+        }
+        return sink.write(buffer, static_cast<std::size_t>(got));
+      });
+}
+
+}  // namespace
+
 void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.set_header(name, value);
   if (!reply.hasBody) return;
+  if (reply.file) {
+    writeFileReply(res, std::move(reply));
+    return;
+  }
   const bool isJson = reply.contentType.empty();
   const std::string type = isJson ? "application/json; charset=utf-8" : reply.contentType;
   auto text = reply.rawJson.empty() && isJson ? reply.body.dump() : std::move(reply.rawJson);

@@ -31,6 +31,7 @@ const importers = {
   updater: () => import('./clients/updater'),
   process: () => import('./clients/process'),
   profile: () => import('./clients/profile'),
+  downloads: () => import('./clients/downloads'),
 };
 
 export type ClientName = keyof typeof importers;

@@ -38,6 +38,10 @@ class Rng {
   std::uint64_t m_state;
 };
 
+constexpr int kNamedBuyers = 120;
+// Events with more tickets than this get buyers of their own (see addEvent).
+constexpr std::int64_t kScaledFrom = 2000;
+
 // Index of the first door ticket of an event; random tickets stay far below it.
 constexpr std::uint64_t kDoorCodeBase = 1u << 30;
 
@@ -130,7 +134,7 @@ class DemoWriter {
                  "INSERT INTO tickets (event_id, event_date_id, category_id, order_id, order_item_id, code, price,"
                  " is_cancelled, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         m_checkin(db, "INSERT INTO checkins (ticket_id, checked_in_at, source) VALUES (?, ?, 'online')") {
-    createBuyers(120);
+    createBuyers(kNamedBuyers);
   }
 
   void addEvent(const EventPlan& plan, std::int64_t anchor, Rng& rng) {
@@ -197,6 +201,12 @@ class DemoWriter {
     // guides pick demo tickets by their order.
     Rng shape(0x5a1e5ULL + static_cast<std::uint64_t>(m_events));
     int todayOrders = 0;
+    // A large event (a --scale run) sells to a crowd of its own, about one buyer per three
+    // tickets, so its participants list has the size its tickets suggest; at the usual sizes
+    // every event draws from the same named buyers as always.
+    if (plan.tickets > kScaledFrom)
+      createBuyers(static_cast<int>(plan.tickets / 3) - static_cast<int>(m_buyers.size()));
+    const int pool = plan.tickets > kScaledFrom ? static_cast<int>(m_buyers.size()) : kNamedBuyers;
     // The door tickets are part of the planned count, so --scale stays the exact size.
     const auto target = std::max<std::int64_t>(0, plan.tickets - static_cast<std::int64_t>(plan.door.size()));
     while (made < target) {
@@ -223,7 +233,7 @@ class DemoWriter {
                    : statusRoll < 92 ? kOrderRefunded
                    : statusRoll < 96 ? kOrderCancelled
                                      : kOrderAwaitingManualPayment;
-      const auto buyer = m_buyers[static_cast<std::size_t>(rng.below(static_cast<int>(m_buyers.size())))];
+      const auto buyer = m_buyers[static_cast<std::size_t>(rng.below(pool))];
       ++m_orders;
       m_order.reset();
       m_order
@@ -279,7 +289,8 @@ class DemoWriter {
   }
 
   void createBuyers(int count) {
-    for (int i = 0; i < count; ++i) {
+    const int first = static_cast<int>(m_buyers.size());
+    for (int i = first; i < first + count; ++i) {
       std::string first = kFirstNames[static_cast<std::size_t>(i) % kFirstNames.size()];
       std::string last = kLastNames[static_cast<std::size_t>(i + i / 16) % kLastNames.size()];
       std::string email = "buyer" + std::to_string(i + 1) + "@example.com";

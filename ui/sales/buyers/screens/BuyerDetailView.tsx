@@ -5,7 +5,8 @@ import { Icon, SectionState, Spinner, StatusBadge } from '../../../core/componen
 import { formatOrderMoney, formatRelativeTime, formatShortDateTime } from '../../../core/format';
 import { SalesIcon, type SalesIconName } from '../../components/SalesIcon';
 import { OrderStatusBadge } from '../../orders';
-import { avatarColor, buyerInitials, contactHref, type ContactAction } from '../buyerRules';
+import { contactHref, type ContactAction } from '../../../core/links';
+import { avatarColor, buyerInitials } from '../buyerRules';
 import { useBuyerDetail } from '../buyers.queries';
 
 const ACTION_ICONS: Record<ContactAction, SalesIconName> = { email: 'mail', call: 'phone', sms: 'message-square', whatsapp: 'message-circle' };
