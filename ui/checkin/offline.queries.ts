@@ -24,6 +24,18 @@ export function useOfflineManifest(eventUuid: string | null) {
   });
 }
 
+/** Whether an update removed the event's readable manifest and it was not downloaded again since. */
+export function useDroppedManifest(eventUuid: string | null) {
+  return useQuery({
+    queryKey: scannerKeys.droppedManifest(eventUuid),
+    queryFn: async () => (await offlineStore.loadDroppedManifest(eventUuid ?? '')) !== null,
+    enabled: Boolean(eventUuid),
+    networkMode: LOCAL,
+    staleTime: 5 * MINUTE,
+    gcTime: 30 * MINUTE,
+  });
+}
+
 /**
  * How many check-ins of the event wait for upload. A count, not the records: a queue of
  * 50,000 would cost a long read and a large copy on every change.
