@@ -71,7 +71,7 @@ export function summaryOf(row: SummaryRow): ManifestSummary {
   };
 }
 
-function summaryRow(event: string, head: ManifestHead, count: number, generation: number, salt: Uint8Array<ArrayBuffer>, takenAt: number, nextDateStart: string | null): SummaryRow {
+function summaryRow(event: string, head: ManifestHead, count: number, generation: number, salt: Uint8Array<ArrayBuffer>, takenAt: number, nextDateStart: string | null, account: string | null): SummaryRow {
   return {
     event_uuid: event,
     name: head.event.name,
@@ -82,6 +82,7 @@ function summaryRow(event: string, head: ManifestHead, count: number, generation
     generation,
     taken_at: takenAt,
     salt,
+    account,
   };
 }
 
@@ -143,7 +144,7 @@ export async function replaceManifest(
   }
   if (total === 0) options.onProgress?.(0, 0);
 
-  const row = summaryRow(event, head, seen.size, generation, salt, options.downloadStartedAt ?? startedAt, options.nextDateStart ?? null);
+  const row = summaryRow(event, head, seen.size, generation, salt, options.downloadStartedAt ?? startedAt, options.nextDateStart ?? null, options.account ?? null);
   await inTransaction(
     db,
     [STORES.summaries, STORES.generations, STORES.dropped],

@@ -1,6 +1,7 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import { scannerKeys } from './checkin.keys';
+import { currentDeviceAccount, useDeviceAccount } from './deviceAccount';
 import { downloadManifest, type DownloadProgress } from './manifestDownload';
 import { offlineStore } from './offlineStore';
 import { flushOfflineQueue } from './offlineUpload';
@@ -65,9 +66,10 @@ export function useOfflineConflicts(eventUuid: string | null) {
 
 /** The events whose manifests are stored here: the event list while the service cannot answer. */
 export function useStoredManifestEvents() {
+  const account = useDeviceAccount();
   return useQuery({
-    queryKey: scannerKeys.storedEvents(),
-    queryFn: () => offlineStore.listManifestSummaries(),
+    queryKey: [...scannerKeys.storedEvents(), account ?? 'nobody'],
+    queryFn: () => offlineStore.listManifestSummaries(account),
     networkMode: LOCAL,
     staleTime: 0,
   });
@@ -99,7 +101,7 @@ export function useDownloadOfflineManifest() {
   const [progress, setProgress] = useState<DownloadProgress | null>(null);
   const mutation = useMutation({
     networkMode: LOCAL,
-    mutationFn: ({ eventUuid, nextDateStart }: DownloadInput) => downloadManifest(eventUuid, { nextDateStart, onProgress: setProgress }),
+    mutationFn: ({ eventUuid, nextDateStart }: DownloadInput) => downloadManifest(eventUuid, { nextDateStart, account: currentDeviceAccount(), onProgress: setProgress }),
     onSettled: () => setProgress(null),
     onSuccess: (_summary, { eventUuid }) => {
       void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) });

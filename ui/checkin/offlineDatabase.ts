@@ -50,6 +50,8 @@ export interface SummaryRow {
   taken_at: number;
   /** The random salt its tickets were sealed with (see ticketSeal.ts). */
   salt: Uint8Array<ArrayBuffer>;
+  /** The account that downloaded it (see deviceAccount.ts); null when none was known. */
+  account: string | null;
 }
 
 /** A conflict as stored: its buyer is read from the sealed manifest when it is shown. */

@@ -192,7 +192,7 @@ describe('manifests', () => {
     });
     await restarted.saveManifest(EVENT, manifestOf([ticket(1, 'T-1')]), { nextDateStart: '2025-03-02T18:00:00Z' });
     expect(await restarted.loadPending(EVENT)).toEqual([record]);
-    expect(await restarted.listManifestSummaries()).toMatchObject([{ event_uuid: EVENT, ticket_count: 1, next_date_start: '2025-03-02T18:00:00Z' }]);
+    expect(await restarted.listManifestSummaries(null)).toMatchObject([{ event_uuid: EVENT, ticket_count: 1, next_date_start: '2025-03-02T18:00:00Z' }]);
     expect(resultOf(await restarted.scanOffline(EVENT, 'T-2'))).toBe('miss');
     // The replaced generation's tickets are gone.
     expect(await countRows(idb, 'tickets')).toBe(1);
@@ -231,6 +231,18 @@ describe('manifests', () => {
     expect(await store.scanOffline(EVENT, 'Dup')).toMatchObject({ result: { result: 'success', data: { ticket: { id: 1 } } } });
   });
 
+  it('offers each account only the manifests it downloaded; the queue of another stays', async () => {
+    const idb = freshIndexedDB();
+    const store = storeOn(idb);
+    await store.saveManifest(EVENT, manifest, { account: 'organizer:1' });
+    await store.saveManifest('ev-0002', manifestOf([ticket(9, 'B-9')], 'ev-0002'), { account: 'organizer:2' });
+    const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
+    expect((await store.listManifestSummaries('organizer:1')).map((s) => s.event_uuid)).toEqual([EVENT]);
+    expect((await store.listManifestSummaries('organizer:2')).map((s) => s.event_uuid)).toEqual(['ev-0002']);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
+    expect(await store.loadPending(EVENT)).toEqual([record]);
+  });
+
   it('reads nothing for an empty or unknown event, or a deleted manifest', async () => {
     const { store } = await storeWithManifest();
     expect(await store.loadManifestSummary('')).toBeNull();
@@ -238,14 +250,14 @@ describe('manifests', () => {
     expect(await store.countPending('other')).toBe(0);
     await store.deleteManifest(EVENT);
     expect(await store.loadManifestSummary(EVENT)).toBeNull();
-    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
     expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('miss');
   });
 
   it('without IndexedDB reads give nothing and writes fail visibly', async () => {
     const store = createOfflineStore({ indexedDB: () => undefined, originStorage: () => null });
     expect(await store.loadManifestSummary(EVENT)).toBeNull();
-    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
     expect(await store.countPending(EVENT)).toBe(0);
     expect(await store.handleOfflineScan(EVENT, 'T-1')).toEqual({ kind: 'miss' });
     await expect(store.saveManifest(EVENT, manifest)).rejects.toThrow(/unavailable/);
@@ -495,7 +507,7 @@ describe('data of earlier versions', () => {
     const store = storeOn(idb);
     expect(await store.loadManifestSummary(EVENT)).toBeNull();
     expect(await store.loadDroppedManifest(EVENT)).toMatchObject({ name: 'Spring Gala' });
-    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
     expect(await store.loadPending(EVENT)).toEqual([record('n1', 1)]);
     expect(await store.countPending(EVENT)).toBe(1);
     expect(await store.loadConflicts(EVENT)).toMatchObject([{ client_nonce: 'n0', ticket_code: 'T-2', buyer_name: null, service_result: 'refunded' }]);

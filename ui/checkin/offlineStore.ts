@@ -256,9 +256,11 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       return row ? summaryOf(row) : null;
     },
 
-    async listManifestSummaries() {
+    async listManifestSummaries(account) {
       const rows = await read([], (tx) => requestResult<SummaryRow[]>(tx.objectStore(STORES.summaries).getAll()), [STORES.summaries]);
-      return rows.map(summaryOf).sort((a, b) => (a.next_date_start ?? '~').localeCompare(b.next_date_start ?? '~') || a.name.localeCompare(b.name));
+      return rows
+        .filter((row) => (row.account ?? null) === account)
+        .map(summaryOf).sort((a, b) => (a.next_date_start ?? '~').localeCompare(b.next_date_start ?? '~') || a.name.localeCompare(b.name));
     },
 
     saveManifest: saveManifestBody,

@@ -54,6 +54,8 @@ export interface SaveManifestOptions {
   /** Confirmations received before this time (ms) are dropped: the new manifest knows them. */
   downloadStartedAt?: number;
   nextDateStart?: string | null;
+  /** The account downloading it (see deviceAccount.ts). */
+  account?: string | null;
   /** Tickets written so far, for a progress bar. */
   onProgress?: (stored: number, total: number) => void;
 }
@@ -66,8 +68,11 @@ export interface SaveManifestOptions {
  */
 export interface OfflineStore {
   loadManifestSummary(event: string): Promise<ManifestSummary | null>;
-  /** Every stored manifest's summary: the scanner's event list when the service cannot answer. */
-  listManifestSummaries(): Promise<ManifestSummary[]>;
+  /**
+   * The summaries of the manifests this account downloaded: the scanner's event list when the
+   * service cannot answer. Another account's downloads are not offered (their queues stay).
+   */
+  listManifestSummaries(account: string | null): Promise<ManifestSummary[]>;
   /** Validates each ticket on the way in and replaces the event's manifest at once; the queue is untouched. */
   saveManifest(event: string, manifest: CheckinManifest, options?: SaveManifestOptions): Promise<ManifestSummary>;
   deleteManifest(event: string): Promise<void>;
