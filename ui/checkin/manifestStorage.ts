@@ -47,17 +47,28 @@ export function newGeneration(now: number): number {
 }
 
 /**
+ * Tickets whose encryption is asked for at once. The page's WebCrypto work runs on one engine
+ * thread shared with the door's scans, which wait behind whatever is queued there: a small
+ * batch keeps that wait short while a large manifest is sealed.
+ */
+const SEAL_BATCH = 32;
+
+/**
  * Seals the tickets whose codes were not seen before in this generation (the first ticket with
  * a code wins, as a walk of the list would find it); `seen` holds the normalised codes.
  */
-export function sealTickets(event: string, salt: Uint8Array<ArrayBuffer>, tickets: readonly ManifestTicket[], seen: Set<string>): Promise<Array<{ lookup: string; sealed: SealedTicket }>> {
+export async function sealTickets(event: string, salt: Uint8Array<ArrayBuffer>, tickets: readonly ManifestTicket[], seen: Set<string>): Promise<Array<{ lookup: string; sealed: SealedTicket }>> {
   const fresh = tickets.filter((ticket) => {
     const code = normaliseCode(ticket.code);
     if (seen.has(code)) return false;
     seen.add(code);
     return true;
   });
-  return Promise.all(fresh.map((ticket) => sealForStorage(event, salt, ticket)));
+  const sealed: Array<{ lookup: string; sealed: SealedTicket }> = [];
+  for (let from = 0; from < fresh.length; from += SEAL_BATCH) {
+    sealed.push(...(await Promise.all(fresh.slice(from, from + SEAL_BATCH).map((ticket) => sealForStorage(event, salt, ticket)))));
+  }
+  return sealed;
 }
 
 export function summaryOf(row: SummaryRow): ManifestSummary {
