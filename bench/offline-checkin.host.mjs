@@ -132,6 +132,7 @@ try {
   await page.evaluate(`${fs.readFileSync(env.ZENTIA_BENCH_PAGE, 'utf8')}\n;undefined`);
 
   const filled = await page.evaluate((p) => window.zentiaBench.fill(p), plan);
+  if (filled.sealMs !== undefined) line(`seal ${plan.tickets} tickets alone (no writes)`, `${filled.sealMs.toFixed(0)} ms`);
   line(`store a ${plan.tickets}-ticket manifest (strict switch)`, `${filled.saveMs.toFixed(0)} ms`);
   line(`fill ${plan.queued} queued + ${plan.confirmed} confirmed`, `${filled.fillMs.toFixed(0)} ms${filled.overlap ? ` (${filled.overlap} tickets in both)` : ''}`);
 

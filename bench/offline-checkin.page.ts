@@ -7,7 +7,24 @@ import type { ManifestTicket } from '../ui/checkin/checkin.records';
 import { downloadManifest, type DownloadProgress } from '../ui/checkin/manifestDownload';
 import { inTransaction, openOfflineDatabase, STORES, writeQueueCount, type QueueRow, type VerdictRow } from '../ui/checkin/offlineDatabase';
 import { createOfflineStore } from '../ui/checkin/offlineStore';
-import { migrateKeyValueTable } from '../ui/checkin/legacyMigration';
+import { dropReadableManifests, migrateKeyValueTable } from '../ui/checkin/legacyMigration';
+import { sealTickets, TICKET_CHUNK } from '../ui/checkin/manifestStorage';
+import { newSalt } from '../ui/checkin/ticketSeal';
+
+const openDatabase = () =>
+  openOfflineDatabase(indexedDB, 'zentia.checkin', {
+    moveLegacy: (tx) => migrateKeyValueTable(tx, Date.now()),
+    dropReadable: (tx) => dropReadableManifests(tx, Date.now()),
+  });
+
+/** Encrypting every ticket alone, as the store does it (a chunk at a time), without writing any. */
+async function sealOnly(tickets: ManifestTicket[]): Promise<number> {
+  const salt = newSalt();
+  const seen = new Set<string>();
+  const started = performance.now();
+  for (let from = 0; from < tickets.length; from += TICKET_CHUNK) await sealTickets(EVENT, salt, tickets.slice(from, from + TICKET_CHUNK), seen);
+  return performance.now() - started;
+}
 
 const EVENT = 'bench-event';
 const code = (i: number) => `BZ-${String(i).padStart(7, '0')}-${(i * 7919) % 9973}`;
@@ -56,6 +73,7 @@ async function fill(plan: FillPlan) {
     stats: { entered_count: 0, tickets_total: plan.tickets, percent: 0 },
     synced_at: '2025-03-01T17:00:00Z',
   };
+  const sealMs = await sealOnly(manifest.tickets);
   const [, saveMs] = await time(() => store.saveManifest(EVENT, manifest));
   await store.close();
 
@@ -64,7 +82,7 @@ async function fill(plan: FillPlan) {
   const queuedIds = used.slice(0, plan.queued);
   // When queue and confirmations together pass the tickets left, they overlap at the end.
   const confirmedIds = used.slice(Math.max(0, used.length - plan.confirmed));
-  const db = await openOfflineDatabase(indexedDB, 'zentia.checkin', (tx) => migrateKeyValueTable(tx, Date.now()));
+  const db = await openDatabase();
   const started = performance.now();
   for (let from = 0; from < queuedIds.length; from += 5000) {
     await inTransaction(db, [STORES.queue], 'readwrite', async (tx) => {
@@ -102,7 +120,7 @@ async function fill(plan: FillPlan) {
   }
   db.close();
   const overlap = queuedIds.length + confirmedIds.length - used.length;
-  return { saveMs, fillMs: performance.now() - started, overlap: Math.max(0, overlap), queuedSample: queuedIds.slice(0, 2000).map(code), confirmedSample: confirmedIds.slice(-2000).map(code) };
+  return { sealMs, saveMs, fillMs: performance.now() - started, overlap: Math.max(0, overlap), queuedSample: queuedIds.slice(0, 2000).map(code), confirmedSample: confirmedIds.slice(-2000).map(code) };
 }
 
 /** Admitting scans (check + append) of free tickets, and scans of used ones (check only). */
@@ -138,7 +156,7 @@ async function scans(plan: FillPlan, samples: number, queuedCodes: string[], con
     result.miss!.push(ms5);
   }
   // The engine's floor: a transaction that writes one small row and nothing else.
-  const db = await openOfflineDatabase(indexedDB, 'zentia.checkin', (tx) => migrateKeyValueTable(tx, Date.now()));
+  const db = await openDatabase();
   result.floorStrict = [];
   result.floorRelaxed = [];
   for (let i = 0; i < samples; i += 1) {

@@ -9,6 +9,8 @@ export const scannerKeys = {
   stats: (eventUuid: string | null, calendarId?: number | null) =>
     ['scanner', 'stats', eventUuid ?? 'none', calendarId || 0] as const,
   offlineManifest: (eventUuid: string | null) => ['scanner', 'offline', 'manifest', eventUuid ?? 'none'] as const,
+  /** Under the manifest's key: whatever refreshes the manifest view refreshes it too. */
+  droppedManifest: (eventUuid: string | null) => ['scanner', 'offline', 'manifest', eventUuid ?? 'none', 'dropped'] as const,
   offlinePending: (eventUuid: string | null) => ['scanner', 'offline', 'pending', eventUuid ?? 'none'] as const,
   offlineConflicts: (eventUuid: string | null) => ['scanner', 'offline', 'conflicts', eventUuid ?? 'none'] as const,
   /** The events whose manifests this device holds. */

@@ -1,14 +1,21 @@
 /**
  * Moves what earlier versions stored into the per-ticket stores, once: the first kept whole
  * manifests and queues in origin storage, the next as JSON text in a key-value table of this
- * database (version 1). Everything is validated on the way in, since from then on reads trust
- * the stores. A queue is merged by nonce, so a move that stopped half-way loses nothing when
- * it runs again; a manifest already in the stores is newer and stays.
+ * database (version 1), then tickets readable in their own store (version 2). Queues and the
+ * service's answers are validated and moved; a queue is merged by nonce, so a move that stopped
+ * half-way loses nothing when it runs again.
+ *
+ * Readable manifests are not carried over: they are removed, and the scanner asks for a new
+ * download of each. Sealing needs WebCrypto, which is asynchronous, and an upgrade transaction
+ * commits as soon as it waits for anything but its own requests; sealing after the upgrade would
+ * leave attendees readable on disk until it finished, across crashes. Removing them inside the
+ * upgrade is atomic, and nobody is admitted by a manifest alone: every accepted scan is in the
+ * queue and stays there.
  */
+import * as z from 'zod/mini';
 import { MMKV_PREFIX } from '../core/storage';
-import { checkinManifestSchema, confirmedCheckinSchema, pendingCheckinSchema, type CheckinManifest, type PendingCheckin } from './checkin.records';
-import { writeWholeManifest } from './manifestStorage';
-import { eventRange, INDEXES, inTransaction, LEGACY_TABLE, readQueueCount, requestResult, STORES, writeQueueCount, type QueueRow, type VerdictRow } from './offlineDatabase';
+import { confirmedCheckinSchema, pendingCheckinSchema, type PendingCheckin } from './checkin.records';
+import { eventRange, INDEXES, inTransaction, LEGACY_TABLE, readQueueCount, requestResult, STORES, writeQueueCount, type DroppedRow, type QueueRow, type SummaryRow, type VerdictRow } from './offlineDatabase';
 
 export const MANIFEST_KEY_PREFIX = 'scanner.offline.manifest:';
 export const PENDING_KEY_PREFIX = 'scanner.offline.pending:';
@@ -24,9 +31,20 @@ function parseText(value: unknown): unknown {
   }
 }
 
-function validManifest(value: unknown): CheckinManifest | null {
-  const parsed = checkinManifestSchema.safeParse(value);
-  return parsed.success ? parsed.data : null;
+const storedManifestSchema = z.looseObject({ event: z.looseObject({ name: z.string() }) });
+
+/** The event name of a readable manifest an earlier version stored, for the download request. */
+function manifestName(value: unknown): string | null {
+  const parsed = storedManifestSchema.safeParse(value);
+  return parsed.success ? parsed.data.event.name : null;
+}
+
+/** Leaves word that the event's manifest was removed, unless one is stored already. */
+async function noteDropped(tx: IDBTransaction, event: string, name: string, now: number): Promise<void> {
+  const stored = await requestResult(tx.objectStore(STORES.summaries).getKey(event));
+  if (stored !== undefined) return;
+  const row: DroppedRow = { event_uuid: event, name, dropped_at: now };
+  tx.objectStore(STORES.dropped).put(row);
 }
 
 function validRecords(value: unknown): PendingCheckin[] {
@@ -77,13 +95,36 @@ async function moveConfirmed(tx: IDBTransaction, event: string, value: unknown):
 async function moveEntry(tx: IDBTransaction, key: string, value: unknown, now: number): Promise<void> {
   if (key.startsWith(MANIFEST_KEY_PREFIX)) {
     const event = key.slice(MANIFEST_KEY_PREFIX.length);
-    const manifest = validManifest(value);
-    const stored = await requestResult(tx.objectStore(STORES.summaries).getKey(event));
-    if (manifest && event && stored === undefined) await writeWholeManifest(tx, event, manifest, now);
+    const name = manifestName(value);
+    if (event && name !== null) await noteDropped(tx, event, name, now);
   } else if (key.startsWith(PENDING_KEY_PREFIX)) {
     await mergeQueue(tx, key.slice(PENDING_KEY_PREFIX.length), validRecords(value));
   } else if (key.startsWith(CONFIRMED_KEY_PREFIX)) {
     await moveConfirmed(tx, key.slice(CONFIRMED_KEY_PREFIX.length), value);
+  }
+}
+
+/**
+ * Runs inside the upgrade from version 2: removes every readable ticket and the summaries of
+ * their manifests (leaving word for each), and the buyer names conflicts kept. Queue, service
+ * answers and conflicts stay.
+ */
+export async function dropReadableManifests(tx: IDBTransaction, now: number): Promise<void> {
+  const summaries = tx.objectStore(STORES.summaries);
+  const rows = await requestResult<SummaryRow[]>(summaries.getAll());
+  for (const row of rows) {
+    const dropped: DroppedRow = { event_uuid: row.event_uuid, name: row.name, dropped_at: now };
+    tx.objectStore(STORES.dropped).put(dropped);
+  }
+  summaries.clear();
+  tx.objectStore(STORES.tickets).clear();
+  tx.objectStore(STORES.generations).clear();
+  const conflicts = tx.objectStore(STORES.conflicts);
+  const kept = await requestResult<Array<Record<string, unknown>>>(conflicts.getAll());
+  for (const conflict of kept) {
+    if (!('buyer_name' in conflict)) continue;
+    const { buyer_name: _name, ...rest } = conflict;
+    conflicts.put(rest);
   }
 }
 
@@ -127,7 +168,7 @@ export async function migrateFromOriginStorage(db: IDBDatabase, storage: Storage
   if (found.length === 0) return 0;
   await inTransaction(
     db,
-    [STORES.summaries, STORES.tickets, STORES.generations, STORES.queue, STORES.queueCounts, STORES.verdicts],
+    [STORES.summaries, STORES.dropped, STORES.queue, STORES.queueCounts, STORES.verdicts],
     'readwrite',
     async (tx) => {
       for (const entry of found) await moveEntry(tx, entry.key, entry.value, now);

@@ -2,10 +2,11 @@ import type { CheckinStats, ManifestTicket, PendingCheckin, ScanResult } from '.
 
 /** The local data cannot decide (the scan goes on to the service), or a full result. */
 export type OfflineScanOutcome =
-  | { kind: 'miss' }
+  | { kind: 'miss'; /** The code's record is stored but did not open (damaged or tampered). */ unreadable?: true }
   | { kind: 'result'; result: ScanResult; /** The new queue record, for an accepted ticket only. */ pending: PendingCheckin | null };
 
 export const MISS: OfflineScanOutcome = { kind: 'miss' };
+export const UNREADABLE: OfflineScanOutcome = { kind: 'miss', unreadable: true };
 
 const PAID = 2;
 const REFUNDED = 7;

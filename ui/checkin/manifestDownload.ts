@@ -26,6 +26,8 @@ export interface ManifestWorkerPort {
 export interface DownloadOptions {
   /** Start of the event's next date as the event list shows it, kept with the manifest. */
   nextDateStart?: string | null;
+  /** Whose download it is (see deviceAccount.ts). */
+  account?: string | null;
   onProgress?: (progress: DownloadProgress) => void;
   stallMs?: number;
   startWorker?: () => Promise<ManifestWorkerPort>;
@@ -99,7 +101,7 @@ export async function downloadManifest(event: string, options: DownloadOptions =
   const body = await fetchManifestBody(event, options.stallMs ?? DOWNLOAD_STALL_MS, options.onProgress, options.responseType);
   const worker = await (options.startWorker ?? defaultWorker)();
   try {
-    return await storeInWorker(worker, { event, body, downloadStartedAt, nextDateStart: options.nextDateStart }, options.onProgress);
+    return await storeInWorker(worker, { event, body, downloadStartedAt, nextDateStart: options.nextDateStart, account: options.account ?? null }, options.onProgress);
   } finally {
     worker.terminate();
   }

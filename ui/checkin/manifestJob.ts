@@ -13,6 +13,7 @@ export interface ManifestJob {
   body: Blob | ArrayBuffer;
   downloadStartedAt: number;
   nextDateStart?: string | null;
+  account?: string | null;
 }
 
 export type JobMessage =
@@ -46,6 +47,7 @@ export async function runManifestJob(
     const summary = await store.saveManifestBody(job.event, await manifestOf(job.body), {
       downloadStartedAt: job.downloadStartedAt,
       nextDateStart: job.nextDateStart,
+      account: job.account ?? null,
       onProgress: (stored, total) => {
         const now = Date.now();
         if (stored < total && now - last < PROGRESS_EVERY_MS) return;

@@ -1,26 +1,20 @@
 /**
- * Writing and replacing an event's manifest. A new manifest is written in chunks under a
- * generation of its own while the one in force keeps answering scans; one short transaction
- * then switches the event's summary to it, and the old generation is deleted in chunks after.
- * No transaction touching the tickets runs long, so a door scan never waits behind a download.
+ * Writing and replacing an event's manifest. A new manifest is sealed and written in chunks
+ * under a generation of its own (with a salt of its own) while the one in force keeps
+ * answering scans; one short transaction then switches the event's summary to it, and the old
+ * generation is deleted in chunks after. No transaction touching the tickets runs long, so a
+ * door scan never waits behind a download.
  */
 import * as z from 'zod/mini';
-import { checkinStatsSchema, manifestTicketSchema, type CheckinManifest, type ManifestTicket } from './checkin.records';
-import {
-  eventRange,
-  generationRange,
-  inTransaction,
-  requestResult,
-  STORES,
-  ticketKey,
-  type GenerationRow,
-  type SummaryRow,
-} from './offlineDatabase';
+import { checkinStatsSchema, manifestTicketSchema, type ManifestTicket } from './checkin.records';
+import { eventRange, generationRange, inTransaction, requestResult, STORES, type GenerationRow, type SummaryRow } from './offlineDatabase';
 import type { ManifestSummary, SaveManifestOptions } from './offlineStore.types';
+import { newSalt, normaliseCode, sealForStorage, subtleCrypto, type SealedTicket } from './ticketSeal';
 
 /**
  * Tickets per write transaction. A scan waits for the one being written (about 25 ms for 200
  * here); larger chunks barely speed the whole up, since each ticket costs its own write.
+ * Sealing is asked for a chunk at a time too: the engine encrypts them side by side.
  */
 export const TICKET_CHUNK = 200;
 /** A generation still "writing" after this long belongs to a download that died. */
@@ -53,16 +47,28 @@ export function newGeneration(now: number): number {
 }
 
 /**
- * Puts tickets under a generation. `seen` holds the upper-cased codes written before in this
- * generation: the first ticket with a code wins, as a walk of the list would find it.
+ * Tickets whose encryption is asked for at once. The page's WebCrypto work runs on one engine
+ * thread shared with the door's scans, which wait behind whatever is queued there: a small
+ * batch keeps that wait short while a large manifest is sealed.
  */
-export function putTickets(store: IDBObjectStore, event: string, generation: number, tickets: readonly ManifestTicket[], seen: Set<string>): void {
-  for (const ticket of tickets) {
-    const key = ticketKey(ticket.code);
-    if (seen.has(key)) continue;
-    seen.add(key);
-    store.put(ticket, [event, generation, key]);
+const SEAL_BATCH = 32;
+
+/**
+ * Seals the tickets whose codes were not seen before in this generation (the first ticket with
+ * a code wins, as a walk of the list would find it); `seen` holds the normalised codes.
+ */
+export async function sealTickets(event: string, salt: Uint8Array<ArrayBuffer>, tickets: readonly ManifestTicket[], seen: Set<string>): Promise<Array<{ lookup: string; sealed: SealedTicket }>> {
+  const fresh = tickets.filter((ticket) => {
+    const code = normaliseCode(ticket.code);
+    if (seen.has(code)) return false;
+    seen.add(code);
+    return true;
+  });
+  const sealed: Array<{ lookup: string; sealed: SealedTicket }> = [];
+  for (let from = 0; from < fresh.length; from += SEAL_BATCH) {
+    sealed.push(...(await Promise.all(fresh.slice(from, from + SEAL_BATCH).map((ticket) => sealForStorage(event, salt, ticket)))));
   }
+  return sealed;
 }
 
 export function summaryOf(row: SummaryRow): ManifestSummary {
@@ -76,7 +82,7 @@ export function summaryOf(row: SummaryRow): ManifestSummary {
   };
 }
 
-function summaryRow(event: string, head: ManifestHead, count: number, generation: number, takenAt: number, nextDateStart: string | null): SummaryRow {
+function summaryRow(event: string, head: ManifestHead, count: number, generation: number, salt: Uint8Array<ArrayBuffer>, takenAt: number, nextDateStart: string | null, account: string | null): SummaryRow {
   return {
     event_uuid: event,
     name: head.event.name,
@@ -86,21 +92,9 @@ function summaryRow(event: string, head: ManifestHead, count: number, generation
     stats: head.stats,
     generation,
     taken_at: takenAt,
+    salt,
+    account,
   };
-}
-
-/**
- * Writes a whole manifest inside a transaction the caller holds over summaries, tickets and
- * generations: for data moved from earlier versions, small enough for one transaction. When
- * it was downloaded is unknown, so every answer of the service kept beside it stays in force.
- */
-export async function writeWholeManifest(tx: IDBTransaction, event: string, manifest: CheckinManifest, now: number): Promise<void> {
-  const generation = newGeneration(now);
-  const seen = new Set<string>();
-  putTickets(tx.objectStore(STORES.tickets), event, generation, manifest.tickets, seen);
-  const row: GenerationRow = { event_uuid: event, generation, state: 'active', started_at: now };
-  tx.objectStore(STORES.generations).put(row);
-  await requestResult(tx.objectStore(STORES.summaries).put(summaryRow(event, manifest, seen.size, generation, 0, null)));
 }
 
 /** Replaces the event's manifest; see the module comment for how. */
@@ -112,6 +106,9 @@ export async function replaceManifest(
   now: () => number,
 ): Promise<ManifestSummary> {
   const head = parseManifestHead(manifest);
+  // Fails before anything is written where the page cannot encrypt: never stored readable.
+  subtleCrypto();
+  const salt = newSalt();
   const startedAt = now();
   const generation = newGeneration(startedAt);
   const writing: GenerationRow = { event_uuid: event, generation, state: 'writing', started_at: startedAt };
@@ -119,11 +116,37 @@ export async function replaceManifest(
 
   const total = head.tickets.length;
   const seen = new Set<string>();
+  // Async all the way, so that a malformed ticket rejects like every other failure below.
+  const sealChunk = async (from: number) =>
+    sealTickets(
+      event,
+      salt,
+      head.tickets.slice(from, from + TICKET_CHUNK).map((ticket, i) => validTicket(ticket, from + i)),
+      seen,
+    );
+  const ahead = (from: number) => {
+    const promise = from < total ? sealChunk(from) : Promise.resolve([]);
+    // Awaited in its turn; a failure meanwhile must not count as unhandled.
+    promise.catch(() => undefined);
+    return promise;
+  };
   try {
+    let sealing = ahead(0);
     for (let from = 0; from < total; from += TICKET_CHUNK) {
-      const chunk = head.tickets.slice(from, from + TICKET_CHUNK).map((ticket, i) => validTicket(ticket, from + i));
+      const sealed = await sealing;
+      // The next chunk is encrypted while this one is written.
+      sealing = ahead(from + TICKET_CHUNK);
       // Relaxed: a manifest lost to a power cut is downloaded again; nobody was admitted by it yet.
-      await inTransaction(db, [STORES.tickets], 'readwrite', async (tx) => putTickets(tx.objectStore(STORES.tickets), event, generation, chunk, seen), 'relaxed');
+      await inTransaction(
+        db,
+        [STORES.tickets],
+        'readwrite',
+        async (tx) => {
+          const tickets = tx.objectStore(STORES.tickets);
+          for (const { lookup, sealed: box } of sealed) tickets.put(box, [event, generation, lookup]);
+        },
+        'relaxed',
+      );
       options.onProgress?.(Math.min(from + TICKET_CHUNK, total), total);
     }
   } catch (error) {
@@ -132,10 +155,10 @@ export async function replaceManifest(
   }
   if (total === 0) options.onProgress?.(0, 0);
 
-  const row = summaryRow(event, head, seen.size, generation, options.downloadStartedAt ?? startedAt, options.nextDateStart ?? null);
+  const row = summaryRow(event, head, seen.size, generation, salt, options.downloadStartedAt ?? startedAt, options.nextDateStart ?? null, options.account ?? null);
   await inTransaction(
     db,
-    [STORES.summaries, STORES.generations],
+    [STORES.summaries, STORES.generations, STORES.dropped],
     'readwrite',
     async (tx) => {
       const summaries = tx.objectStore(STORES.summaries);
@@ -146,6 +169,7 @@ export async function replaceManifest(
       // Keep the date the event list gave before, when this download was not told one.
       if (options.nextDateStart === undefined && previous) row.next_date_start = previous.next_date_start;
       summaries.put(row);
+      tx.objectStore(STORES.dropped).delete(event);
     },
     'strict',
   );
@@ -163,9 +187,10 @@ async function retire(db: IDBDatabase, event: string, generation: number, now: (
 export async function deleteManifest(db: IDBDatabase, event: string, now: () => number): Promise<void> {
   await inTransaction(
     db,
-    [STORES.summaries, STORES.generations],
+    [STORES.summaries, STORES.generations, STORES.dropped],
     'readwrite',
     async (tx) => {
+      tx.objectStore(STORES.dropped).delete(event);
       const summaries = tx.objectStore(STORES.summaries);
       const previous = await requestResult<SummaryRow | undefined>(summaries.get(event));
       if (!previous) return;

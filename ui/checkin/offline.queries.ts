@@ -1,6 +1,7 @@
 import { useMutation, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import { scannerKeys } from './checkin.keys';
+import { currentDeviceAccount, useDeviceAccount } from './deviceAccount';
 import { downloadManifest, type DownloadProgress } from './manifestDownload';
 import { offlineStore } from './offlineStore';
 import { flushOfflineQueue } from './offlineUpload';
@@ -17,6 +18,18 @@ export function useOfflineManifest(eventUuid: string | null) {
   return useQuery({
     queryKey: scannerKeys.offlineManifest(eventUuid),
     queryFn: () => offlineStore.loadManifestSummary(eventUuid ?? ''),
+    enabled: Boolean(eventUuid),
+    networkMode: LOCAL,
+    staleTime: 5 * MINUTE,
+    gcTime: 30 * MINUTE,
+  });
+}
+
+/** Whether an update removed the event's readable manifest and it was not downloaded again since. */
+export function useDroppedManifest(eventUuid: string | null) {
+  return useQuery({
+    queryKey: scannerKeys.droppedManifest(eventUuid),
+    queryFn: async () => (await offlineStore.loadDroppedManifest(eventUuid ?? '')) !== null,
     enabled: Boolean(eventUuid),
     networkMode: LOCAL,
     staleTime: 5 * MINUTE,
@@ -53,9 +66,10 @@ export function useOfflineConflicts(eventUuid: string | null) {
 
 /** The events whose manifests are stored here: the event list while the service cannot answer. */
 export function useStoredManifestEvents() {
+  const account = useDeviceAccount();
   return useQuery({
-    queryKey: scannerKeys.storedEvents(),
-    queryFn: () => offlineStore.listManifestSummaries(),
+    queryKey: [...scannerKeys.storedEvents(), account ?? 'nobody'],
+    queryFn: () => offlineStore.listManifestSummaries(account),
     networkMode: LOCAL,
     staleTime: 0,
   });
@@ -87,7 +101,7 @@ export function useDownloadOfflineManifest() {
   const [progress, setProgress] = useState<DownloadProgress | null>(null);
   const mutation = useMutation({
     networkMode: LOCAL,
-    mutationFn: ({ eventUuid, nextDateStart }: DownloadInput) => downloadManifest(eventUuid, { nextDateStart, onProgress: setProgress }),
+    mutationFn: ({ eventUuid, nextDateStart }: DownloadInput) => downloadManifest(eventUuid, { nextDateStart, account: currentDeviceAccount(), onProgress: setProgress }),
     onSettled: () => setProgress(null),
     onSuccess: (_summary, { eventUuid }) => {
       void queryClient.invalidateQueries({ queryKey: scannerKeys.offlineManifest(eventUuid) });

@@ -1,16 +1,17 @@
 /**
  * The device's check-in database on IndexedDB: one object store per kind of record, keyed so
  * that a scan reads and writes only what concerns its ticket. Version 1 was a key-value table
- * holding whole manifests and queues as JSON text; opening upgrades it in place inside the
- * upgrade transaction, so a queued record is either moved or still where it was.
+ * holding whole manifests and queues as JSON text; version 2 kept manifest tickets readable.
+ * Version 3 keeps them sealed (see ticketSeal.ts). Opening upgrades in place inside the upgrade
+ * transaction, so a queued record is either moved or still where it was.
  */
 export const OFFLINE_DATABASE_NAME = 'zentia.checkin';
-export const OFFLINE_DATABASE_VERSION = 2;
+export const OFFLINE_DATABASE_VERSION = 3;
 
 export const STORES = {
   /** One per event with a manifest: the summary and the generation of tickets in force. */
   summaries: 'summaries',
-  /** Manifest tickets, key [event, generation, upper-cased code]. */
+  /** Sealed manifest tickets, key [event, generation, lookup id derived from the code]. */
   tickets: 'tickets',
   /** Generations of an event's tickets being written, in force or waiting to be deleted. */
   generations: 'generations',
@@ -24,6 +25,8 @@ export const STORES = {
   uploads: 'uploads',
   /** How many records each event's queue holds: counting an index walks it, 50,000 rows take long. */
   queueCounts: 'queueCounts',
+  /** Events whose readable manifest an upgrade removed, so the scanner can ask for a new download. */
+  dropped: 'droppedManifests',
 } as const;
 
 export const INDEXES = {
@@ -45,6 +48,27 @@ export interface SummaryRow {
   generation: number;
   /** Local time (ms) the download of this manifest began: older service answers are in it. */
   taken_at: number;
+  /** The random salt its tickets were sealed with (see ticketSeal.ts). */
+  salt: Uint8Array<ArrayBuffer>;
+  /** The account that downloaded it (see deviceAccount.ts); null when none was known. */
+  account: string | null;
+}
+
+/** A conflict as stored: its buyer is read from the sealed manifest when it is shown. */
+export interface ConflictRow {
+  client_nonce: string;
+  event_uuid: string;
+  ticket_code: string;
+  scanned_at: string;
+  service_result: string;
+  service_checked_in_at: string | null;
+}
+
+/** A manifest stored readable by an earlier version and removed by the upgrade. */
+export interface DroppedRow {
+  event_uuid: string;
+  name: string;
+  dropped_at: number;
 }
 
 export interface GenerationRow {
@@ -92,10 +116,7 @@ export const eventRange = (event: string) => IDBKeyRange.bound([event], [event, 
 /** Every key of one generation of an event's tickets. */
 export const generationRange = (event: string, generation: number) => IDBKeyRange.bound([event, generation], [event, generation, []]);
 
-export function ticketKey(code: string): string {
-  return code.toUpperCase();
-}
-
+/** The stores of version 2. */
 function createStores(db: IDBDatabase): void {
   db.createObjectStore(STORES.summaries, { keyPath: 'event_uuid' });
   db.createObjectStore(STORES.tickets);
@@ -135,15 +156,16 @@ function failure(source: { error: DOMException | null } | null, what: string): E
 /** The key-value table of version 1. */
 export const LEGACY_TABLE = 'entries';
 
-/**
- * Opens (creating or upgrading) the database. `moveLegacy` runs inside the upgrade from
- * version 1 and may use only requests of that transaction.
- */
-export function openOfflineDatabase(
-  factory: IDBFactory,
-  name: string,
-  moveLegacy: (tx: IDBTransaction) => Promise<void>,
-): Promise<IDBDatabase> {
+/** What the upgrades do beyond creating stores; each may use only requests of the upgrade transaction. */
+export interface UpgradeSteps {
+  /** From version 1: move the key-value table's entries. */
+  moveLegacy: (tx: IDBTransaction) => Promise<void>;
+  /** From version 2: remove the readable manifests. */
+  dropReadable: (tx: IDBTransaction) => Promise<void>;
+}
+
+/** Opens (creating or upgrading) the database. */
+export function openOfflineDatabase(factory: IDBFactory, name: string, steps: UpgradeSteps): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {
     let request: IDBOpenDBRequest;
     try {
@@ -155,14 +177,19 @@ export function openOfflineDatabase(
     request.onupgradeneeded = (event) => {
       const db = request.result;
       const tx = request.transaction!;
-      createStores(db);
-      if (event.oldVersion === 1 && db.objectStoreNames.contains(LEGACY_TABLE)) {
-        // A move that cannot finish aborts the upgrade: version 1 and its queue stay as they were.
-        moveLegacy(tx).catch((error: unknown) => {
-          console.error('Moving the stored check-in data failed', error);
-          tx.abort();
-        });
-      }
+      if (event.oldVersion < 2) createStores(db);
+      if (event.oldVersion < 3) db.createObjectStore(STORES.dropped, { keyPath: 'event_uuid' });
+      const step =
+        event.oldVersion === 1 && db.objectStoreNames.contains(LEGACY_TABLE)
+          ? steps.moveLegacy(tx)
+          : event.oldVersion === 2
+            ? steps.dropReadable(tx)
+            : null;
+      // A step that cannot finish aborts the upgrade: the earlier version and its queue stay as they were.
+      step?.catch((error: unknown) => {
+        console.error('Upgrading the stored check-in data failed', error);
+        tx.abort();
+      });
     };
     request.onblocked = () => reject(new Error(`Opening ${name} is blocked by another connection`));
     request.onerror = () => reject(failure(request, `Cannot open ${name}`));

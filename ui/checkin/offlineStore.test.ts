@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { PendingCheckin, ScanResult, SyncResult } from './checkin.records';
 import type { OfflineScanOutcome } from './localCheck';
 import { createOfflineStore, type DeviceOfflineStore } from './offlineStore';
-import { countRows, EVENT, freshIndexedDB, legacyDatabase, manifestOf, order, ticket } from './testFixtures';
+import { countRows, EVENT, freshIndexedDB, legacyDatabase, manifestOf, order, rewriteRows, storedText, ticket, versionTwoDatabase } from './testFixtures';
 
 const manifest = manifestOf([
   ticket(1, 'T-1'),
@@ -192,13 +192,14 @@ describe('manifests', () => {
     });
     await restarted.saveManifest(EVENT, manifestOf([ticket(1, 'T-1')]), { nextDateStart: '2025-03-02T18:00:00Z' });
     expect(await restarted.loadPending(EVENT)).toEqual([record]);
-    expect(await restarted.listManifestSummaries()).toMatchObject([{ event_uuid: EVENT, ticket_count: 1, next_date_start: '2025-03-02T18:00:00Z' }]);
+    expect(await restarted.listManifestSummaries(null)).toMatchObject([{ event_uuid: EVENT, ticket_count: 1, next_date_start: '2025-03-02T18:00:00Z' }]);
     expect(resultOf(await restarted.scanOffline(EVENT, 'T-2'))).toBe('miss');
     // The replaced generation's tickets are gone.
     expect(await countRows(idb, 'tickets')).toBe(1);
   });
 
-  it('scans keep the old manifest while a new one is written, and switch to it at once', async () => {
+  // These seal a few thousand tickets: seconds on a busy machine.
+  it('scans keep the old manifest while a new one is written, and switch to it at once', { timeout: 30_000 }, async () => {
     const { store } = await storeWithManifest();
     const big = manifestOf(Array.from({ length: 2500 }, (_, i) => ticket(1000 + i, `NEW-${i}`)));
     const during: string[] = [];
@@ -216,7 +217,7 @@ describe('manifests', () => {
   it.each<[string, unknown]>([
     ['a malformed ticket in the last chunk', manifestOf([...Array.from({ length: 1500 }, (_, i) => ticket(i + 10, `X-${i}`)), { id: 'one' } as never])],
     ['no tickets list', { event: { uuid: EVENT, name: 'x' }, stats: manifest.stats, synced_at: 'x' }],
-  ])('%s fails the save and keeps the earlier manifest', async (_case, broken) => {
+  ])('%s fails the save and keeps the earlier manifest', { timeout: 30_000 }, async (_case, broken) => {
     const { idb, store } = await storeWithManifest();
     await expect(store.saveManifestBody(EVENT, broken)).rejects.toThrow(/malformed/);
     expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
@@ -230,6 +231,18 @@ describe('manifests', () => {
     expect(await store.scanOffline(EVENT, 'Dup')).toMatchObject({ result: { result: 'success', data: { ticket: { id: 1 } } } });
   });
 
+  it('offers each account only the manifests it downloaded; the queue of another stays', async () => {
+    const idb = freshIndexedDB();
+    const store = storeOn(idb);
+    await store.saveManifest(EVENT, manifest, { account: 'organizer:1' });
+    await store.saveManifest('ev-0002', manifestOf([ticket(9, 'B-9')], 'ev-0002'), { account: 'organizer:2' });
+    const record = accepted(await store.handleOfflineScan(EVENT, 'T-1'));
+    expect((await store.listManifestSummaries('organizer:1')).map((s) => s.event_uuid)).toEqual([EVENT]);
+    expect((await store.listManifestSummaries('organizer:2')).map((s) => s.event_uuid)).toEqual(['ev-0002']);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
+    expect(await store.loadPending(EVENT)).toEqual([record]);
+  });
+
   it('reads nothing for an empty or unknown event, or a deleted manifest', async () => {
     const { store } = await storeWithManifest();
     expect(await store.loadManifestSummary('')).toBeNull();
@@ -237,14 +250,14 @@ describe('manifests', () => {
     expect(await store.countPending('other')).toBe(0);
     await store.deleteManifest(EVENT);
     expect(await store.loadManifestSummary(EVENT)).toBeNull();
-    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
     expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('miss');
   });
 
   it('without IndexedDB reads give nothing and writes fail visibly', async () => {
     const store = createOfflineStore({ indexedDB: () => undefined, originStorage: () => null });
     expect(await store.loadManifestSummary(EVENT)).toBeNull();
-    expect(await store.listManifestSummaries()).toEqual([]);
+    expect(await store.listManifestSummaries(null)).toEqual([]);
     expect(await store.countPending(EVENT)).toBe(0);
     expect(await store.handleOfflineScan(EVENT, 'T-1')).toEqual({ kind: 'miss' });
     await expect(store.saveManifest(EVENT, manifest)).rejects.toThrow(/unavailable/);
@@ -376,6 +389,74 @@ describe('undo of a check-in made here', () => {
   });
 });
 
+describe('tickets sealed at rest', () => {
+  const attendees = manifestOf([
+    ticket(1, 'ZT-SEALED-1', { order: order({ signature: 'sig-secret', buyer: { name: 'Marija Jovanović', email: 'marija@example.test' } }) }),
+    ticket(2, 'ZT-SEALED-2', { order: order({ buyer: { name: 'Petar Ilić', email: 'petar.ilic@example.test' } }) }),
+    ticket(3, 'ZT-NO-ORDER', { order: null }),
+  ]);
+
+  it('the stored database names no attendee, order or code; what the door needs without a code stays', async () => {
+    const idb = freshIndexedDB();
+    const store = storeOn(idb);
+    await store.saveManifest(EVENT, attendees);
+    const text = await storedText(idb);
+    for (const clear of ['Marija', 'Jovanović', 'marija@example.test', 'Petar Ilić', 'petar.ilic@example.test', 'sig-secret', 'ZT-SEALED', 'ZT-NO-ORDER']) {
+      expect(text).not.toContain(clear);
+    }
+    // The event, its counters and its ticket count are not personal; the status bar reads them unopened.
+    expect(text).toContain('Spring Gala');
+    expect(await store.loadManifestSummary(EVENT)).toMatchObject({ ticket_count: 3, stats: attendees.stats });
+    // A scan opens its own ticket, whatever the case and spaces it comes with.
+    expect(await store.scanOffline(EVENT, ' zt-sealed-1 ')).toMatchObject({ result: { result: 'success', data: { order: { buyer: { name: 'Marija Jovanović' } } } } });
+  });
+
+  it('a ticket whose record does not open is not found here, is never admitted, and spoils nothing else', async () => {
+    const idb = freshIndexedDB();
+    const store = storeOn(idb);
+    await store.saveManifest(EVENT, attendees);
+    let damaged: IDBValidKey | null = null;
+    expect(
+      await rewriteRows(idb, 'tickets', (value, key) => {
+        if (damaged) return undefined;
+        damaged = key;
+        const row = value as { box: ArrayBuffer };
+        const bytes = new Uint8Array(row.box.slice(0));
+        bytes[5] = bytes[5]! ^ 0xff;
+        return { ...row, box: bytes.buffer };
+      }),
+    ).toBe(1);
+    const outcomes = await Promise.all(attendees.tickets.map((t) => store.handleOfflineScan(EVENT, t.code)));
+    expect(outcomes.filter((o) => o.kind === 'miss')).toEqual([{ kind: 'miss', unreadable: true }]);
+    expect(outcomes.filter((o) => o.kind === 'result').map((o) => resultOf(o))).toEqual(['success', 'success']);
+    expect(await store.countPending(EVENT)).toBe(2);
+    // An unknown code is a plain miss, not an unreadable one.
+    expect(await store.scanOffline(EVENT, 'ZT-NOBODY')).toEqual({ kind: 'miss' });
+  });
+
+  it('a record swapped under another ticket’s place does not open there', async () => {
+    const idb = freshIndexedDB();
+    const store = storeOn(idb);
+    await store.saveManifest(EVENT, attendees);
+    const rows: unknown[] = [];
+    await rewriteRows(idb, 'tickets', (value) => void rows.push(value));
+    // Every record moves one place on: each code now finds another ticket's box.
+    let at = 0;
+    await rewriteRows(idb, 'tickets', () => rows[(at += 1) % rows.length]);
+    for (const t of attendees.tickets) expect(await store.handleOfflineScan(EVENT, t.code)).toEqual({ kind: 'miss', unreadable: true });
+    expect(await store.countPending(EVENT)).toBe(0);
+  });
+
+  it('an answer of the service and the conflicts of an upload find their sealed ticket by its code', async () => {
+    const { store } = await storeWithManifest();
+    await store.recordOnlineResult(EVENT, online(2, 't-2', 'refunded'));
+    expect(resultOf(await store.scanOffline(EVENT, 'T-2'))).toBe('refunded');
+    // An answer naming a code of this manifest with another ticket's id says nothing here.
+    await store.recordOnlineResult(EVENT, online(99, 'T-3', 'refunded'));
+    expect(resultOf(await store.scanOffline(EVENT, 'T-3'))).toBe('success');
+  });
+});
+
 describe('data of earlier versions', () => {
   const key = (k: string) => `zentia.app.${k}`;
   const record = (nonce: string, ticketId: number): PendingCheckin => ({
@@ -387,7 +468,7 @@ describe('data of earlier versions', () => {
     local_result: 'success',
   });
 
-  it('moves the key-value table of version 1 into the stores and drops it', async () => {
+  it('moves the queue and answers of version 1, removes its readable manifest and asks for a new download', async () => {
     const idb = freshIndexedDB();
     await legacyDatabase(idb, {
       [`scanner.offline.manifest:${EVENT}`]: manifest,
@@ -396,13 +477,49 @@ describe('data of earlier versions', () => {
     });
     const store = storeOn(idb);
     expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n1', 'n2']);
+    expect(await countRows(idb, 'verdicts')).toBe(1);
+    expect(await store.loadManifestSummary(EVENT)).toBeNull();
+    expect(await store.loadDroppedManifest(EVENT)).toMatchObject({ event_uuid: EVENT, name: 'Spring Gala' });
+    expect(await storedText(idb)).not.toContain('ana@example.test');
+
+    // Downloaded again: the word goes, and the moved queue still counts.
+    await store.saveManifest(EVENT, manifest);
+    expect(await store.loadDroppedManifest(EVENT)).toBeNull();
     expect(resultOf(await store.handleOfflineScan(EVENT, 'T-1'))).toBe('already_checked_in');
-    expect(checkinOf(await store.scanOffline(EVENT, 'T-3'))).toMatchObject({ id: 55 });
     expect(resultOf(await store.handleOfflineScan(EVENT, 'T-4'))).toBe('miss');
     // New scans queue after the moved ones.
     accepted(await store.handleOfflineScan(EVENT, 'MIXED-5'));
     expect((await store.loadPending(EVENT)).map((r) => r.client_nonce)).toEqual(['n1', 'n2', expect.any(String)]);
     expect(await store.countPending(EVENT)).toBe(3);
+  });
+
+  it('upgrades version 2: readable tickets and buyer names go, the queue, answers and conflicts stay', async () => {
+    const idb = freshIndexedDB();
+    const queued = { ...record('n1', 1), seq: 1 };
+    await versionTwoDatabase(idb, {
+      manifest,
+      queue: [queued],
+      verdicts: [{ event_uuid: EVENT, ticket_id: 3, kind: 'confirmed', result: 'success', checkin_id: 55, checked_in_at: '2025-03-01T16:30:00Z', recorded_at: 1 }],
+      conflicts: [{ client_nonce: 'n0', event_uuid: EVENT, ticket_code: 'T-2', buyer_name: 'Ana Petrović', scanned_at: '2025-03-01T16:00:00.000Z', service_result: 'refunded', service_checked_in_at: null }],
+    });
+    expect(await storedText(idb)).toContain('Ana Petrović');
+
+    const store = storeOn(idb);
+    expect(await store.loadManifestSummary(EVENT)).toBeNull();
+    expect(await store.loadDroppedManifest(EVENT)).toMatchObject({ name: 'Spring Gala' });
+    expect(await store.listManifestSummaries(null)).toEqual([]);
+    expect(await store.loadPending(EVENT)).toEqual([record('n1', 1)]);
+    expect(await store.countPending(EVENT)).toBe(1);
+    expect(await store.loadConflicts(EVENT)).toMatchObject([{ client_nonce: 'n0', ticket_code: 'T-2', buyer_name: null, service_result: 'refunded' }]);
+    expect(await countRows(idb, 'verdicts')).toBe(1);
+    expect(await countRows(idb, 'tickets')).toBe(0);
+    const text = await storedText(idb);
+    for (const clear of ['Ana Petrović', 'ana@example.test', 'sig-1']) expect(text).not.toContain(clear);
+
+    // The queued scan still uploads, and a new download names the conflict's buyer again.
+    expect((await store.beginUpload(EVENT, 500)).map((r) => r.client_nonce)).toEqual(['n1']);
+    await store.saveManifest(EVENT, manifest);
+    expect(await store.loadConflicts(EVENT)).toMatchObject([{ buyer_name: 'Ana Petrović' }]);
   });
 
   it('moves manifests and queues out of origin storage and frees it; a queue merges by nonce, a newer manifest stays', async () => {

@@ -1,7 +1,7 @@
 import { originStorage } from '../core/storage';
 import { pendingCheckinSchema, type ManifestTicket, type PendingCheckin, type ScanResult } from './checkin.records';
-import { migrateFromOriginStorage, migrateKeyValueTable } from './legacyMigration';
-import { decideLocally, MISS, newClientNonce, type OfflineScanOutcome, type TicketVerdict } from './localCheck';
+import { dropReadableManifests, migrateFromOriginStorage, migrateKeyValueTable } from './legacyMigration';
+import { decideLocally, MISS, newClientNonce, UNREADABLE, type OfflineScanOutcome, type TicketVerdict } from './localCheck';
 import { deleteManifest, replaceManifest, summaryOf } from './manifestStorage';
 import {
   eventRange,
@@ -12,14 +12,16 @@ import {
   readQueueCount,
   requestResult,
   STORES,
-  ticketKey,
+  type ConflictRow,
+  type DroppedRow,
   type Durability,
   type QueueRow,
   type SummaryRow,
   type VerdictRow,
   writeQueueCount,
 } from './offlineDatabase';
-import type { CancelOutcome, ConflictRecord, ManifestSummary, OfflineStore, SaveManifestOptions } from './offlineStore.types';
+import type { CancelOutcome, ConflictRecord, DroppedManifest, ManifestSummary, OfflineStore, SaveManifestOptions } from './offlineStore.types';
+import { deriveCodeKeys, openTicket } from './ticketSeal';
 import { announceChange, type StoreChange } from './storeChanges';
 import { heldNonces, uploadSteps } from './uploadSteps';
 
@@ -44,7 +46,8 @@ export interface OfflineStoreOptions {
   announce?: (change: StoreChange) => void;
 }
 
-const SCAN_STORES = [STORES.summaries, STORES.tickets, STORES.queue, STORES.queueCounts, STORES.verdicts];
+/** What a scan decides with once its ticket is open. */
+const DECIDE_STORES = [STORES.summaries, STORES.queue, STORES.queueCounts, STORES.verdicts];
 
 function toPending(row: QueueRow): PendingCheckin {
   const { client_nonce, event_uuid, ticket_id, ticket_code, scanned_at, local_result } = row;
@@ -59,16 +62,13 @@ function verdictOf(row: VerdictRow | undefined, summary: SummaryRow): TicketVerd
   return { kind: 'confirmed', checkin_id: row.checkin_id, checked_in_at: row.checked_in_at ?? '' };
 }
 
-async function activeTicket(tx: IDBTransaction, event: string, code: string, guess?: number): Promise<{ summary: SummaryRow; ticket: ManifestTicket } | null> {
-  const tickets = tx.objectStore(STORES.tickets);
-  const key = ticketKey(code);
-  // The generation in force rarely changes: its ticket is asked for beside the summary, which
-  // saves a round trip to the database on every scan; a wrong guess costs one more read.
-  const guessed = guess === undefined ? null : requestResult<ManifestTicket | undefined>(tickets.get([event, guess, key])).catch(() => undefined);
-  const summary = await requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event));
-  if (!summary) return null;
-  const ticket = summary.generation === guess ? await guessed : await requestResult<ManifestTicket | undefined>(tickets.get([event, summary.generation, key]));
-  return ticket ? { summary, ticket } : null;
+/** A ticket's record looked up by its code: found and opened, absent, or present but not opening. */
+type Located = { kind: 'found'; summary: SummaryRow; ticket: ManifestTicket } | { kind: 'absent' } | { kind: 'unreadable' };
+
+/** What the seal of an event's manifest in force is known to be; a guess, checked on every read. */
+interface SealGuess {
+  generation: number;
+  salt: Uint8Array<ArrayBuffer>;
 }
 
 export interface DeviceOfflineStore extends OfflineStore {
@@ -88,8 +88,8 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
   let opening: Promise<IDBDatabase> | null = null;
   let closed = false;
-  /** The generation of each event's tickets seen last; a guess, checked on every read. */
-  const generations = new Map<string, number>();
+  /** The generation and salt of each event's tickets seen last. */
+  const seals = new Map<string, SealGuess>();
   let lastSeq = 0;
   // Scanning order is the time of queuing, strictly increasing within this page; windows on
   // one profile share the clock, so their records interleave in the order they were taken.
@@ -100,7 +100,10 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     const idb = factory();
     if (!idb) return Promise.reject(new Error('Offline storage is unavailable (no IndexedDB)'));
     closed = false;
-    const current = openOfflineDatabase(idb, name, (tx) => migrateKeyValueTable(tx, nowMs())).then(async (db) => {
+    const current = openOfflineDatabase(idb, name, {
+      moveLegacy: (tx) => migrateKeyValueTable(tx, nowMs()),
+      dropReadable: (tx) => dropReadableManifests(tx, nowMs()),
+    }).then(async (db) => {
       db.onclose = () => void (closed = true);
       const previous = db.onversionchange;
       db.onversionchange = (event) => {
@@ -135,31 +138,109 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     return inTransaction(await open(), stores, 'readwrite', body, durability);
   }
 
-  async function findTicket(tx: IDBTransaction, event: string, code: string) {
-    const found = await activeTicket(tx, event, code, generations.get(event));
-    if (found) generations.set(event, found.summary.generation);
-    return found;
+  /**
+   * Finds and opens the code's ticket. WebCrypto answers asynchronously, and a transaction that
+   * waits for anything but its own requests commits, so the ticket is read and opened here, and
+   * the decision is taken in a transaction of its own that checks the manifest is still the one
+   * this ticket came from.
+   */
+  async function locate(event: string, code: string): Promise<Located> {
+    let db: IDBDatabase;
+    try {
+      db = await open();
+    } catch {
+      return { kind: 'absent' };
+    }
+    for (let attempt = 0; attempt < 2; attempt += 1) {
+      let guess = seals.get(event);
+      if (!guess) {
+        const summary = await inTransaction(db, [STORES.summaries], 'readonly', (tx) => requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)));
+        if (!summary) return { kind: 'absent' };
+        guess = { generation: summary.generation, salt: summary.salt };
+        seals.set(event, guess);
+      }
+      const keys = await deriveCodeKeys(guess.salt, code);
+      const at = guess.generation;
+      // The summary is read beside the ticket: one round trip, and it tells whether the guess held.
+      const [summary, stored] = await inTransaction(db, [STORES.summaries, STORES.tickets], 'readonly', (tx) =>
+        Promise.all([
+          requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)),
+          requestResult<unknown>(tx.objectStore(STORES.tickets).get([event, at, keys.lookup])),
+        ]),
+      );
+      if (!summary) {
+        seals.delete(event);
+        return { kind: 'absent' };
+      }
+      if (summary.generation !== at) {
+        // A new manifest came in since: its tickets lie under another salt.
+        seals.set(event, { generation: summary.generation, salt: summary.salt });
+        continue;
+      }
+      if (stored === undefined) return { kind: 'absent' };
+      const ticket = await openTicket(event, keys, code, stored);
+      if (!ticket) {
+        console.warn(`A stored ticket of event ${event} did not open; it is checked online when possible`);
+        return { kind: 'unreadable' };
+      }
+      return { kind: 'found', summary, ticket };
+    }
+    return { kind: 'absent' };
   }
 
-  async function check(event: string, code: string, accept: boolean, tx: IDBTransaction): Promise<OfflineScanOutcome> {
-    // Asked for at once with the ticket, in case the scan admits: one round trip less then.
-    const counted = accept ? readQueueCount(tx, event) : null;
-    const found = await findTicket(tx, event, code);
-    if (!found) return MISS;
-    const { summary, ticket } = found;
-    const queue = tx.objectStore(STORES.queue);
-    const [verdict, queued] = await Promise.all([
-      requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).get([event, ticket.id])),
-      requestResult<QueueRow | undefined>(queue.index(INDEXES.queueByTicket).get([event, ticket.id])),
-    ]);
-    const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
-    if (accept && outcome.kind === 'result' && outcome.pending) {
-      const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
-      queue.put(row);
-      writeQueueCount(tx, event, (await counted!) + 1);
+  /**
+   * The local check of one code; with `accept`, an admitted ticket is queued in the same
+   * transaction that found it unused. A manifest replaced between the lookup and the decision
+   * sends the scan round once more with the new one.
+   */
+  async function check(event: string, code: string, accept: boolean): Promise<OfflineScanOutcome> {
+    for (let attempt = 0; attempt < 2; attempt += 1) {
+      const found = await locate(event, code);
+      if (found.kind === 'absent') return MISS;
+      if (found.kind === 'unreadable') return UNREADABLE;
+      const { ticket } = found;
+      const decided = await inTransaction(
+        await open(),
+        DECIDE_STORES,
+        accept ? 'readwrite' : 'readonly',
+        async (tx): Promise<OfflineScanOutcome | null> => {
+          // Asked for at once with the rest, in case the scan admits: one round trip less then.
+          const counted = accept ? readQueueCount(tx, event) : null;
+          const queue = tx.objectStore(STORES.queue);
+          const [summary, verdict, queued] = await Promise.all([
+            requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)),
+            requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).get([event, ticket.id])),
+            requestResult<QueueRow | undefined>(queue.index(INDEXES.queueByTicket).get([event, ticket.id])),
+          ]);
+          if (!summary) return MISS;
+          if (summary.generation !== found.summary.generation) return null;
+          const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
+          if (accept && outcome.kind === 'result' && outcome.pending) {
+            const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
+            queue.put(row);
+            writeQueueCount(tx, event, (await counted!) + 1);
+          }
+          return outcome;
+        },
+        accept ? queueDurability : 'default',
+      );
+      if (decided) return decided;
     }
-    return outcome;
+    return MISS;
   }
+
+  /** The buyer is not kept beside a conflict's code: the sealed manifest names them while it is stored. */
+  function withBuyers(event: string, rows: ReadonlyArray<Omit<ConflictRecord, 'buyer_name'>>): Promise<ConflictRecord[]> {
+    return Promise.all(
+      rows.map(async (row): Promise<ConflictRecord> => {
+        const found = await locate(event, row.ticket_code).catch((): Located => ({ kind: 'absent' }));
+        const { client_nonce, event_uuid, ticket_code, scanned_at, service_result, service_checked_in_at } = row;
+        return { client_nonce, event_uuid, ticket_code, buyer_name: found.kind === 'found' ? (found.ticket.order?.buyer?.name ?? null) : null, scanned_at, service_result, service_checked_in_at };
+      }),
+    );
+  }
+
+  const upload = uploadSteps({ write, nowMs, announce });
 
   async function saveManifestBody(event: string, manifest: unknown, saveOptions: SaveManifestOptions = {}): Promise<ManifestSummary> {
     const summary = await replaceManifest(await open(), event, manifest, saveOptions, nowMs);
@@ -175,12 +256,20 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       return row ? summaryOf(row) : null;
     },
 
-    async listManifestSummaries() {
+    async listManifestSummaries(account) {
       const rows = await read([], (tx) => requestResult<SummaryRow[]>(tx.objectStore(STORES.summaries).getAll()), [STORES.summaries]);
-      return rows.map(summaryOf).sort((a, b) => (a.next_date_start ?? '~').localeCompare(b.next_date_start ?? '~') || a.name.localeCompare(b.name));
+      return rows
+        .filter((row) => (row.account ?? null) === account)
+        .map(summaryOf).sort((a, b) => (a.next_date_start ?? '~').localeCompare(b.next_date_start ?? '~') || a.name.localeCompare(b.name));
     },
 
     saveManifest: saveManifestBody,
+
+    async loadDroppedManifest(event): Promise<DroppedManifest | null> {
+      if (!event) return null;
+      const row = await read(undefined, (tx) => requestResult<DroppedRow | undefined>(tx.objectStore(STORES.dropped).get(event)), [STORES.dropped]);
+      return row ? { event_uuid: row.event_uuid, name: row.name, dropped_at: row.dropped_at } : null;
+    },
 
     async deleteManifest(event) {
       await deleteManifest(await open(), event, nowMs);
@@ -229,18 +318,12 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
 
     async scanOffline(event, code) {
       if (!event) return MISS;
-      return read(MISS, (tx) => check(event, code, false, tx), SCAN_STORES);
+      return check(event, code, false);
     },
 
     async handleOfflineScan(event, code) {
       if (!event) return MISS;
-      let db: IDBDatabase;
-      try {
-        db = await open();
-      } catch {
-        return MISS;
-      }
-      const outcome = await inTransaction(db, SCAN_STORES, 'readwrite', (tx) => check(event, code, true, tx), queueDurability);
+      const outcome = await check(event, code, true);
       if (outcome.kind === 'result' && outcome.pending) announce({ event, what: 'queue' });
       return outcome;
     },
@@ -248,10 +331,11 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     async recordOnlineResult(event, result: ScanResult) {
       const ticket = result.data?.ticket;
       if (!event || !ticket || result.result === 'skipped') return;
-      await write([STORES.summaries, STORES.tickets, STORES.verdicts], async (tx) => {
-        const found = await findTicket(tx, event, ticket.code);
-        // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
-        if (!found || found.ticket.id !== ticket.id) return;
+      const found = await locate(event, ticket.code);
+      // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
+      if (found.kind !== 'found' || found.ticket.id !== ticket.id) return;
+      await write([STORES.summaries, STORES.verdicts], async (tx) => {
+        if ((await requestResult(tx.objectStore(STORES.summaries).getKey(event))) === undefined) return;
         const checkin = result.data?.checkin;
         const row: VerdictRow = CONFIRMING.has(result.result)
           ? { event_uuid: event, ticket_id: ticket.id, kind: 'confirmed', result: result.result, checkin_id: checkin?.id ?? 0, checked_in_at: checkin?.checked_in_at ?? now().toISOString(), recorded_at: nowMs() }
@@ -290,11 +374,16 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
       });
     },
 
-    ...uploadSteps({ write, nowMs, announce }),
+    ...upload,
+    async settleUpload(event, sent, results) {
+      const { conflicts } = await upload.settleUpload(event, sent, results);
+      return { conflicts: await withBuyers(event, conflicts) };
+    },
 
     async loadConflicts(event) {
       if (!event) return [];
-      return read([], (tx) => requestResult<ConflictRecord[]>(tx.objectStore(STORES.conflicts).index(INDEXES.conflictsByEvent).getAll(eventRange(event))), [STORES.conflicts]);
+      const rows = await read([], (tx) => requestResult<ConflictRow[]>(tx.objectStore(STORES.conflicts).index(INDEXES.conflictsByEvent).getAll(eventRange(event))), [STORES.conflicts]);
+      return withBuyers(event, rows);
     },
 
     async clearConflicts(event) {

@@ -33,6 +33,7 @@ export interface ConflictRecord {
   client_nonce: string;
   event_uuid: string;
   ticket_code: string;
+  /** Not stored: read from the sealed manifest with the code when the conflicts are loaded. */
   buyer_name: string | null;
   /** When this device admitted the ticket. */
   scanned_at: string;
@@ -42,10 +43,19 @@ export interface ConflictRecord {
   service_checked_in_at: string | null;
 }
 
+/** A manifest an earlier version stored readable, removed by the upgrade. */
+export interface DroppedManifest {
+  event_uuid: string;
+  name: string;
+  dropped_at: number;
+}
+
 export interface SaveManifestOptions {
   /** Confirmations received before this time (ms) are dropped: the new manifest knows them. */
   downloadStartedAt?: number;
   nextDateStart?: string | null;
+  /** The account downloading it (see deviceAccount.ts). */
+  account?: string | null;
   /** Tickets written so far, for a progress bar. */
   onProgress?: (stored: number, total: number) => void;
 }
@@ -58,11 +68,16 @@ export interface SaveManifestOptions {
  */
 export interface OfflineStore {
   loadManifestSummary(event: string): Promise<ManifestSummary | null>;
-  /** Every stored manifest's summary: the scanner's event list when the service cannot answer. */
-  listManifestSummaries(): Promise<ManifestSummary[]>;
+  /**
+   * The summaries of the manifests this account downloaded: the scanner's event list when the
+   * service cannot answer. Another account's downloads are not offered (their queues stay).
+   */
+  listManifestSummaries(account: string | null): Promise<ManifestSummary[]>;
   /** Validates each ticket on the way in and replaces the event's manifest at once; the queue is untouched. */
   saveManifest(event: string, manifest: CheckinManifest, options?: SaveManifestOptions): Promise<ManifestSummary>;
   deleteManifest(event: string): Promise<void>;
+  /** Whether the event's manifest was removed by an upgrade and not downloaded again since. */
+  loadDroppedManifest(event: string): Promise<DroppedManifest | null>;
 
   countPending(event: string): Promise<number>;
   /** The queue in scanning order. */
@@ -71,7 +86,10 @@ export interface OfflineStore {
   appendPending(event: string, record: PendingCheckin): Promise<void>;
   removePendingByNonces(event: string, nonces: ReadonlySet<string> | readonly string[]): Promise<void>;
 
-  /** The local check alone; changes nothing. Codes compare without regard to letter case. */
+  /**
+   * The local check alone; changes nothing. Codes compare without regard to letter case and
+   * surrounding spaces. A record that does not open is a miss marked unreadable.
+   */
   scanOffline(event: string, code: string): Promise<OfflineScanOutcome>;
   /** The local check and, for an accepted ticket, the append of its record, in one transaction. */
   handleOfflineScan(event: string, code: string): Promise<OfflineScanOutcome>;

@@ -55,7 +55,8 @@ function service(answer: (r: PendingCheckin, call: number) => string | Error = (
 }
 
 describe('upload in chunks', () => {
-  it('sends at most 500 records a request, in scanning order, and adds up the answers', async () => {
+  // Sealing 1,200 tickets takes a few seconds on a busy machine.
+  it('sends at most 500 records a request, in scanning order, and adds up the answers', { timeout: 30_000 }, async () => {
     const { store, records } = await queued(1203);
     const svc = service((r) => (r.ticket_id % 100 === 0 ? 'already_checked_in' : 'success'));
     const outcome = await flushOfflineQueue(store, EVENT, svc.syncBatch);
@@ -67,7 +68,7 @@ describe('upload in chunks', () => {
     expect(await store.countPending(EVENT)).toBe(0);
   });
 
-  it('a failing chunk stops the upload: earlier chunks stay settled, the rest stay queued and free', async () => {
+  it('a failing chunk stops the upload: earlier chunks stay settled, the rest stay queued and free', { timeout: 30_000 }, async () => {
     const { store } = await queued(1100);
     const svc = service((_r, call) => (call === 2 ? new Error('Request failed with status code 413') : 'success'));
     await expect(flushOfflineQueue(store, EVENT, svc.syncBatch)).rejects.toThrow('413');

@@ -7,23 +7,26 @@ const LOCAL: ScanResult = { result: 'success', message: '', data: { checkin: { i
 const SERVER: ScanResult = { result: 'already_checked_in', message: 'used', data: null };
 const pending = { client_nonce: 'n', event_uuid: 'ev', ticket_id: 1, ticket_code: 'C', scanned_at: 'now', local_result: 'success' as const };
 
-type Local = 'accepted' | 'refused' | 'miss' | 'throws';
+type Local = 'accepted' | 'refused' | 'miss' | 'unreadable' | 'throws';
 const localAnswers: Record<Local, () => Promise<OfflineScanOutcome>> = {
   accepted: async () => ({ kind: 'result', result: LOCAL, pending }),
   refused: async () => ({ kind: 'result', result: { ...LOCAL, result: 'refunded' }, pending: null }),
   miss: async () => ({ kind: 'miss' }),
+  unreadable: async () => ({ kind: 'miss', unreadable: true }),
   throws: async () => {
     throw new Error('storage broken');
   },
 };
 
 describe('dispatch of a scanned code', () => {
-  it.each<[string, { text?: string; event: string | null; online: boolean; local: Local; server?: 'ok' | 'fails' }, { shown: string | null; local: boolean; server: boolean; queued?: boolean; failed?: boolean }]>([
+  it.each<[string, { text?: string; event: string | null; online: boolean; local: Local; server?: 'ok' | 'fails' }, { shown: string | null; local: boolean; server: boolean; queued?: boolean; failed?: boolean; unreadableToast?: boolean }]>([
     ['a local acceptance is shown and re-reads the queue', { event: 'ev', online: true, local: 'accepted' }, { shown: 'success', local: true, server: false, queued: true }],
     ['a local refusal is shown without asking the service', { event: 'ev', online: true, local: 'refused' }, { shown: 'refunded', local: true, server: false }],
     ['a miss online goes to the service', { event: 'ev', online: true, local: 'miss' }, { shown: 'already_checked_in', local: true, server: true }],
     ['a broken local check online goes to the service', { event: 'ev', online: true, local: 'throws' }, { shown: 'already_checked_in', local: true, server: true }],
     ['a miss offline is not found', { event: 'ev', online: false, local: 'miss' }, { shown: 'not_found', local: true, server: false }],
+    ['a record that did not open goes to the service online', { event: 'ev', online: true, local: 'unreadable' }, { shown: 'already_checked_in', local: true, server: true }],
+    ['a record that did not open offline is not found, and says why', { event: 'ev', online: false, local: 'unreadable' }, { shown: 'not_found', local: true, server: false, unreadableToast: true }],
     ['a broken local check offline is not found', { event: 'ev', online: false, local: 'throws' }, { shown: 'not_found', local: true, server: false }],
     ['all events online go straight to the service', { event: null, online: true, local: 'accepted' }, { shown: 'already_checked_in', local: false, server: true }],
     ['all events offline are not found', { event: null, online: false, local: 'accepted' }, { shown: 'not_found', local: false, server: false }],
@@ -39,7 +42,9 @@ describe('dispatch of a scanned code', () => {
     const onQueued = vi.fn();
     const onScanFailed = vi.fn();
     const recordOnline = vi.fn(async () => undefined);
-    await dispatchScannedCode(setup.text ?? '  BJN-00128 ', { eventUuid: setup.event, isOnline: setup.online, checkLocally, scanOnline, recordOnline, onQueued, show, onScanFailed });
+    const onUnreadableOffline = vi.fn();
+    await dispatchScannedCode(setup.text ?? '  BJN-00128 ', { eventUuid: setup.event, isOnline: setup.online, checkLocally, scanOnline, recordOnline, onQueued, show, onScanFailed, onUnreadableOffline });
+    expect(onUnreadableOffline).toHaveBeenCalledTimes(expected.unreadableToast ? 1 : 0);
 
     expect(show.mock.calls.map(([r]) => (r as ScanResult).result)).toEqual(expected.shown ? [expected.shown] : []);
     expect(checkLocally.mock.calls).toEqual(expected.local ? [['ev', 'BJN-00128']] : []);
@@ -68,6 +73,7 @@ describe('dispatch of a scanned code', () => {
       onQueued: vi.fn(),
       show,
       onScanFailed: vi.fn(),
+      onUnreadableOffline: vi.fn(),
     });
     expect(order).toEqual([...recordedFor.map((e) => `record ${e}`), 'show']);
   });
@@ -77,7 +83,7 @@ describe('dispatch of a scanned code', () => {
     const recordOnline = async () => {
       throw new Error('storage full');
     };
-    await dispatchScannedCode('C-1', { eventUuid: 'ev', isOnline: true, checkLocally: localAnswers.miss, scanOnline: async () => SERVER, recordOnline, onQueued: vi.fn(), show, onScanFailed: vi.fn() });
+    await dispatchScannedCode('C-1', { eventUuid: 'ev', isOnline: true, checkLocally: localAnswers.miss, scanOnline: async () => SERVER, recordOnline, onQueued: vi.fn(), show, onScanFailed: vi.fn(), onUnreadableOffline: vi.fn() });
     expect(show).toHaveBeenCalledWith(SERVER);
   });
 });

@@ -22,6 +22,8 @@ export interface DispatchDeps {
   onQueued: (eventUuid: string) => void;
   show: (result: ScanResult) => void;
   onScanFailed: (error: unknown) => void;
+  /** Offline, the code's stored record did not open: the staff should know why it is not found. */
+  onUnreadableOffline: () => void;
 }
 
 /**
@@ -31,6 +33,7 @@ export interface DispatchDeps {
 export async function dispatchScannedCode(text: string, deps: DispatchDeps): Promise<void> {
   const code = text.trim();
   if (!code) return;
+  let unreadable = false;
   if (deps.eventUuid) {
     try {
       const outcome = await deps.checkLocally(deps.eventUuid, code);
@@ -39,12 +42,14 @@ export async function dispatchScannedCode(text: string, deps: DispatchDeps): Pro
         deps.show(outcome.result);
         return;
       }
+      unreadable = outcome.unreadable === true;
     } catch {
       // A broken local store must not stop the door: the service decides instead.
     }
   }
   if (!deps.isOnline) {
     deps.show(NOT_FOUND_OFFLINE);
+    if (unreadable) deps.onUnreadableOffline();
     return;
   }
   let result: ScanResult;
@@ -87,6 +92,8 @@ export function useScannedCodeHandler({
         show: onResult,
         onScanFailed: () =>
           notify.show({ type: 'error', text1: t('scanner.toast.scanFailedTitle'), text2: t('scanner.toast.scanFailedBody') }),
+        onUnreadableOffline: () =>
+          notify.show({ type: 'error', text1: t('scanner.offline.toast.unreadableTitle'), text2: t('scanner.offline.toast.unreadableBody') }),
       }),
     [eventUuid, isOnline, mutateAsync, queryClient, onResult, t],
   );

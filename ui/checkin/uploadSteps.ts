@@ -2,8 +2,8 @@
  * The upload's side of the store: taking a chunk of the queue and holding it against undo,
  * giving it back, and applying the service's answer. Each is one transaction.
  */
-import type { ManifestTicket, PendingCheckin, SyncResult } from './checkin.records';
-import { INDEXES, readQueueCount, requestResult, STORES, ticketKey, writeQueueCount, type QueueRow, type SummaryRow, type UploadRow, type VerdictRow } from './offlineDatabase';
+import type { PendingCheckin, SyncResult } from './checkin.records';
+import { INDEXES, readQueueCount, requestResult, STORES, writeQueueCount, type ConflictRow, type QueueRow, type UploadRow, type VerdictRow } from './offlineDatabase';
 import type { ConflictRecord, OfflineStore } from './offlineStore.types';
 import type { StoreChange } from './storeChanges';
 
@@ -107,28 +107,24 @@ export function uploadSteps({ write, nowMs, announce }: StoreAccess): Pick<Offli
 
     async settleUpload(event, sent, results) {
       const answers = new Map(results.map((r) => [r.client_nonce, r]));
-      const conflicts = await write([STORES.summaries, STORES.tickets, STORES.queue, STORES.queueCounts, STORES.verdicts, STORES.conflicts, STORES.uploads], async (tx) => {
+      const conflicts = await write([STORES.queue, STORES.queueCounts, STORES.verdicts, STORES.conflicts, STORES.uploads], async (tx) => {
         const queue = tx.objectStore(STORES.queue);
         const counted = readQueueCount(tx, event);
         let removed = 0;
         const verdicts = tx.objectStore(STORES.verdicts);
         const at = nowMs();
         // Every read is asked for at once: a chunk of 500 must not hold the queue for 500 round trips.
-        const summary = requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event));
         const reads = sent.map(async (record) => {
           const answer = answers.get(record.client_nonce);
           const row = requestResult<QueueRow | undefined>(queue.get(record.client_nonce));
           const existing = answer?.result === 'already_checked_in' ? requestResult<VerdictRow | undefined>(verdicts.get([event, record.ticket_id])) : undefined;
           const conflicting = record.local_result === 'success' && answer !== undefined && CONFLICTING.has(answer.result);
-          const generation = conflicting ? (await summary)?.generation : undefined;
-          const ticket =
-            generation === undefined ? undefined : requestResult<ManifestTicket | undefined>(tx.objectStore(STORES.tickets).get([event, generation, ticketKey(record.ticket_code)]));
-          return { record, answer, row: await row, existing: await existing, conflicting, ticket: await ticket };
+          return { record, answer, row: await row, existing: await existing, conflicting };
         });
         const found: ConflictRecord[] = [];
         // Skipped and unanswered records stay queued and free again, like the answered ones leave.
         const released = release(tx.objectStore(STORES.uploads), event, new Set(sent.map((r) => r.client_nonce)));
-        for (const { record, answer, row, existing, conflicting, ticket } of await Promise.all(reads)) {
+        for (const { record, answer, row, existing, conflicting } of await Promise.all(reads)) {
           if (!answer || answer.result === 'skipped') continue;
           if (row) {
             queue.delete(record.client_nonce);
@@ -137,17 +133,17 @@ export function uploadSteps({ write, nowMs, announce }: StoreAccess): Pick<Offli
           // A confirmation known before holds the earlier time the ticket was used.
           if (existing?.kind !== 'confirmed') verdicts.put(verdictFromUpload(event, record, answer, at));
           if (conflicting) {
-            const conflict: ConflictRecord = {
+            // The code stays, as in the queue it came from: staff need it to find the guest.
+            const conflict: ConflictRow = {
               client_nonce: record.client_nonce,
               event_uuid: event,
               ticket_code: record.ticket_code,
-              buyer_name: ticket?.order?.buyer?.name ?? null,
               scanned_at: record.scanned_at,
               service_result: answer.result,
               service_checked_in_at: answer.checkin?.checked_in_at ?? null,
             };
             tx.objectStore(STORES.conflicts).put(conflict);
-            found.push(conflict);
+            found.push({ ...conflict, buyer_name: null });
           }
         }
         await released;

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import type { ConflictsSheetProps } from './components/ConflictsSheet';
 import type { OfflineStatusBarProps } from './components/OfflineStatusBar';
-import { useClearConflicts, useOfflineConflicts, useOfflineManifest, useOfflinePending, useOfflineStoreChanges } from './offline.queries';
+import { useClearConflicts, useDroppedManifest, useOfflineConflicts, useOfflineManifest, useOfflinePending, useOfflineStoreChanges } from './offline.queries';
 import { useAutomaticUpload, useOfflineActions } from './offlineActions';
 import { useNetwork } from '../core/hooks';
 
@@ -14,6 +14,7 @@ export function useOfflineCheckin(eventUuid: string | null, nextDateStart: strin
   const network = useNetwork();
   useOfflineStoreChanges();
   const manifestQuery = useOfflineManifest(eventUuid);
+  const droppedQuery = useDroppedManifest(eventUuid);
   const pendingQuery = useOfflinePending(eventUuid);
   const conflictsQuery = useOfflineConflicts(eventUuid);
   const actions = useOfflineActions(eventUuid, network.isOnline, nextDateStart);
@@ -33,6 +34,7 @@ export function useOfflineCheckin(eventUuid: string | null, nextDateStart: strin
 
   const statusBar: OfflineStatusBarProps = {
     hasManifest: summary !== null,
+    manifestRemoved: eventUuid !== null && droppedQuery.data === true,
     syncedAt: summary?.synced_at ?? null,
     ticketCount: summary?.ticket_count ?? 0,
     pendingCount,

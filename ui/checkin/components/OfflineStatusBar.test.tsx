@@ -21,6 +21,7 @@ const base: OfflineStatusBarProps = {
 describe('OfflineStatusBar', () => {
   it.each<[string, Partial<OfflineStatusBarProps>, { title: string; hint: string; button: string; icon: string; disabled: boolean; network: string }]>([
     ['no manifest', { hasManifest: false }, { title: 'Offline not ready', hint: 'Download tickets to scan without internet', button: 'Download', icon: 'download-cloud', disabled: false, network: 'Online' }],
+    ['a manifest an update removed', { hasManifest: false, manifestRemoved: true }, { title: 'Offline not ready', hint: 'Tickets saved by an earlier version were removed to protect attendee data. Download them again.', button: 'Download', icon: 'download-cloud', disabled: false, network: 'Online' }],
     ['no manifest offline', { hasManifest: false, isOnline: false }, { title: 'Offline not ready', hint: 'Download tickets to scan without internet', button: 'Download', icon: 'download-cloud', disabled: true, network: 'Offline' }],
     ['ready without a sync time', {}, { title: 'Offline ready · 1200 tickets', hint: 'You can scan without internet', button: 'Refresh', icon: 'wifi-off', disabled: false, network: 'Online' }],
     ['ready with one ticket', { ticketCount: 1 }, { title: 'Offline ready · 1 ticket', hint: 'You can scan without internet', button: 'Refresh', icon: 'wifi-off', disabled: false, network: 'Online' }],
@@ -63,7 +64,7 @@ describe('OfflineStatusBar', () => {
     ['a sized answer in percent', { phase: 'downloading', loaded: 450, total: 1000 }, 'Downloading… 45%', '45'],
     ['an unsized answer in megabytes', { phase: 'downloading', loaded: 3 * 1_048_576, total: null }, 'Downloading… 3.0 MB', null],
     ['a compressed answer past its size in megabytes', { phase: 'downloading', loaded: 2_200_000, total: 1_000_000 }, 'Downloading… 2.1 MB', null],
-    ['storing the tickets', { phase: 'storing', stored: 40_000, total: 100_000 }, 'Saving tickets… 40%', '40'],
+    ['storing the tickets', { phase: 'storing', stored: 40_000, total: 100_000 }, 'Encrypting and saving tickets… 40%', '40'],
   ])('shows the progress of a download: %s', (_case, downloadProgress, hint, percent) => {
     render(<OfflineStatusBar {...base} isDownloading downloadProgress={downloadProgress} />);
     expect(screen.getByRole('status')).toHaveTextContent(hint);

@@ -6,6 +6,8 @@ import type { DownloadProgress } from '../manifestDownload';
 
 export interface OfflineStatusBarProps {
   hasManifest: boolean;
+  /** An update removed the manifest this device kept readable: it has to be downloaded again. */
+  manifestRemoved?: boolean;
   syncedAt: string | null;
   ticketCount: number;
   pendingCount: number;
@@ -83,7 +85,7 @@ export function OfflineStatusBar(props: OfflineStatusBarProps) {
   const progress = isDownloading && props.downloadProgress ? progressText(props.downloadProgress) : null;
   let hint: string;
   if (progress) hint = t(progress.key, progress.values);
-  else if (!hasManifest) hint = t('scanner.offline.notReadyHint');
+  else if (!hasManifest) hint = t(props.manifestRemoved ? 'scanner.offline.removedHint' : 'scanner.offline.notReadyHint');
   else if (hasPending) hint = t(isOnline ? 'scanner.offline.pendingHintOnline' : 'scanner.offline.pendingHintOffline');
   else if (syncedAt) hint = t('scanner.offline.syncedAt', { time: updatedAgo(syncedAt, i18n.language || 'en') });
   else hint = t('scanner.offline.readyHint');
