@@ -115,7 +115,9 @@ class MediaTest : public ServiceTest {
   Response upload(const std::string& path, const std::string& part, const std::string& bytes,
                   const std::string& filename = "../../etc/passwd", const std::string& type = "image/jpeg") {
     httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(20);
+    // Tens of megabytes go out in one call; on a busy machine a write can stall for seconds.
+    client.set_read_timeout(30);
+    client.set_write_timeout(30);
     httplib::Headers headers{{"Authorization", "Bearer " + demoToken()}};
     httplib::MultipartFormDataItems items{{part, bytes, filename, type}};
     auto res = client.Post("/api/organizer/v1" + path, headers, items);

@@ -71,6 +71,8 @@ TEST_F(RoutingTest, OnlyTheseRoutesArePublic) {
       "GET /orders/{signature}/order-items/{item}/ticket-pdf",
       // Image elements send no token; the names are the service's own and unguessable.
       "GET /media/logos/{name:[0-9]+-[0-9a-f]{32}\\.(?:png|jpg|webp|heic|heif)}",
+      // Image and video elements of event pages alike.
+      "GET /media/events/{name:[0-9]+-[0-9a-f]{32}\\.(?:jpg|png|webp|gif|mp4|mov|webm)}",
       // The bot proves itself with its shared secret instead of a user's token.
       "POST /telegram/bot/link",
       // The gazetteer stands in for an outside place-search service, which the app asks without a token.
