@@ -155,7 +155,7 @@ TEST_F(ParticipantsTest, ListFiltersCountsAndPages) {
   const auto buyers = count(
       "SELECT count(DISTINCT o.buyer_id) FROM orders o JOIN events e ON e.id = o.event_id"
       " WHERE e.name = 'Summer Sound Festival'");
-  ASSERT_GT(buyers, 20);
+  ASSERT_GT(buyers, 7);  // more than one page of 7 below
   const auto base = "/events/" + uuid + "/participants";
   auto all = call("GET", base + "?per_page=100", "", demoToken());
   ASSERT_EQ(all.status, 200) << all.raw;
