@@ -159,6 +159,8 @@ describe('automatic upload', () => {
     expect(uploads[1]!.map((c) => c.ticket_code)).toEqual(['T-2', 'T-3']);
     await waitFor(() => expect(result.current.statusBar.pendingCount).toBe(0));
     expect(uploads).toHaveLength(2);
+    // Settled here, so that its toast does not land in the next test.
+    await waitFor(() => expect(result.current.statusBar.isSyncing).toBe(false));
   });
 
   it('uploads what is already queued as soon as an event is selected', async () => {
@@ -169,6 +171,8 @@ describe('automatic upload', () => {
     expect(uploads).toHaveLength(0);
     rerender({ event: EVENT });
     await waitFor(() => expect(uploads).toHaveLength(1));
+    // Settled here, so that its toast does not land in the next test.
+    await waitFor(() => expect(toasts.map((t) => t.text1)).toEqual(['Sync complete']));
   });
 });
 
