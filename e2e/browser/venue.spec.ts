@@ -38,6 +38,12 @@ async function settledBox(page: Page, name: string) {
   return (await pin.boundingBox())!;
 }
 
+/** Toasts sit over the header's Save and stay while the pointer rests on them: let them go first. */
+async function toastsGone(page: Page) {
+  await page.mouse.move(5, 400);
+  await expect(page.locator('[data-sonner-toast]')).toHaveCount(0, { timeout: 15_000 });
+}
+
 interface SavedVenue {
   place_id: string | null;
   name: string | null;
@@ -80,11 +86,12 @@ test.describe('the venue screen in Chromium', () => {
     await expect(page.getByText('Venue selected').first()).toBeVisible();
     await expect(search).toHaveValue('');
     await expect(page.getByTestId('venue-card-title')).toHaveText('Hotel Moskva');
-    await expect(page.getByLabel('Venue name')).toHaveValue('Hotel Moskva');
-    await expect(page.getByLabel('Latitude')).toHaveValue('44.81297');
-    await expect(page.getByLabel('Longitude')).toHaveValue('20.46118');
+    await expect(page.getByLabel('Venue name', { exact: true })).toHaveValue('Hotel Moskva');
+    await expect(page.getByLabel('Latitude', { exact: true })).toHaveValue('44.81297');
+    await expect(page.getByLabel('Longitude', { exact: true })).toHaveValue('20.46118');
 
     // Drag the pin a little to the east, then nudge it north with the keyboard.
+    await page.getByTestId('venue-map').scrollIntoViewIfNeeded();
     const pin = page.getByRole('button', { name: 'Venue marker' });
     await expect(pin).toBeVisible();
     const box = await settledBox(page, 'Venue marker');
@@ -95,20 +102,21 @@ test.describe('the venue screen in Chromium', () => {
     await page.mouse.move(x + 20, y, { steps: 5 });
     await page.mouse.move(x + 40, y, { steps: 5 });
     await page.mouse.up();
-    await expect(page.getByLabel('Longitude')).not.toHaveValue('20.46118');
-    const draggedLng = Number(await page.getByLabel('Longitude').inputValue());
+    await expect(page.getByLabel('Longitude', { exact: true })).not.toHaveValue('20.46118');
+    const draggedLng = Number(await page.getByLabel('Longitude', { exact: true }).inputValue());
     expect(draggedLng).toBeGreaterThan(20.46118);
     await pin.focus();
     await page.keyboard.press('ArrowUp');
     await page.keyboard.press('ArrowUp');
-    await expect(page.getByLabel('Latitude')).not.toHaveValue('44.81297');
-    const movedLat = Number(await page.getByLabel('Latitude').inputValue());
+    await expect(page.getByLabel('Latitude', { exact: true })).not.toHaveValue('44.81297');
+    const movedLat = Number(await page.getByLabel('Latitude', { exact: true }).inputValue());
     expect(movedLat).toBeGreaterThan(44.81297);
     // Six decimals at most, whatever the pixel maths gave.
-    expect((await page.getByLabel('Latitude').inputValue()).split('.')[1]?.length ?? 0).toBeLessThanOrEqual(6);
+    expect((await page.getByLabel('Latitude', { exact: true }).inputValue()).split('.')[1]?.length ?? 0).toBeLessThanOrEqual(6);
 
-    await page.getByLabel('Meeting point').fill('At the main entrance on Terazije');
+    await page.getByLabel('Meeting point', { exact: true }).fill('At the main entrance on Terazije');
     await page.screenshot({ path: shot('pinned') });
+    await toastsGone(page);
     await page.getByRole('button', { name: 'Save', exact: true }).click();
     await expect(page.getByText('Venue saved').first()).toBeVisible();
     await expect(page.getByRole('button', { name: /^Venue\s*Terazije, 20, 11000, Belgrade/ })).toBeVisible();
@@ -137,17 +145,18 @@ test.describe('the venue screen in Chromium', () => {
     await expect(page.getByRole('heading', { name: 'Venue', level: 1 })).toBeVisible();
 
     // Saving with only a note is refused on the screen.
-    await page.getByLabel('Meeting point').fill('Gate 2');
+    await page.getByLabel('Meeting point', { exact: true }).fill('Gate 2');
     await page.getByRole('button', { name: 'Save', exact: true }).click();
     await expect(page.getByText('Fill in at least a name or address').first()).toBeVisible();
 
-    await page.getByLabel('Venue name').fill('Dom omladine');
-    await page.getByLabel('Latitude').fill('95');
+    await page.getByLabel('Venue name', { exact: true }).fill('Dom omladine');
+    await page.getByLabel('Latitude', { exact: true }).fill('95');
     await expect(page.getByText('Latitude must be between -90 and 90')).toBeVisible();
-    await page.getByLabel('Latitude').fill('44,8146');
-    await page.getByLabel('Longitude').fill('20,4643');
+    await page.getByLabel('Latitude', { exact: true }).fill('44,8146');
+    await page.getByLabel('Longitude', { exact: true }).fill('20,4643');
     await expect(page.getByText('Latitude must be between -90 and 90')).toHaveCount(0);
     await expect(page.getByRole('button', { name: 'Venue marker' })).toBeVisible();
+    await toastsGone(page);
     await page.getByRole('button', { name: 'Save', exact: true }).click();
     await expect(page.getByText('Venue saved').first()).toBeVisible();
     const saved = (await callApi<{ venue: SavedVenue }>(session, 'GET', `/events/${uuid}`)).venue;

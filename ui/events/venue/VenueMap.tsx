@@ -59,7 +59,8 @@ export function VenueMap({ lat, lng, onLocationChange }: VenueMapProps) {
             known.current = point;
             report.current(point.lat, point.lng);
           },
-          loadLabels: (box, zoom, signal) => placesInView(box, zoom < 12 ? 15 : 60, language.current, signal),
+          // Few labels: the pin and the nearest landmarks must stay readable.
+          loadLabels: (box, zoom, signal) => placesInView(box, zoom < 12 ? 12 : 24, language.current, signal),
         });
         setState('ready');
       })

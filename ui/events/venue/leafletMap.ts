@@ -73,8 +73,9 @@ export function createVenueMap(container: HTMLElement, options: VenueMapOptions)
         if (!live || load.signal.aborted) return;
         labels.clearLayers();
         for (const place of found) {
+          // Labels sit in a pane below the pin's, so they never hide it.
           L.circleMarker([place.lat, place.lng], { radius: 3, color: '#5f5e5a', weight: 1, fillColor: '#ffffff', fillOpacity: 1, interactive: false })
-            .bindTooltip(labelElement(place.label), { permanent: true, direction: 'right', offset: [4, 0], className: 'venue-map-label', interactive: false })
+            .bindTooltip(labelElement(place.label), { permanent: true, direction: 'right', offset: [4, 0], className: 'venue-map-label', interactive: false, pane: 'shadowPane' })
             .addTo(labels);
         }
       })
