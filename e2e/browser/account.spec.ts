@@ -38,7 +38,7 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
     const events = await api<{ name: string }[]>(request, session, 'GET', '/events?per_page=1');
     const demoEvent = events[0]!.name;
     const other = { name: 'Mila Second', email: `e2e-more-${Date.now()}@zentia.test`, password: 'second-e2e-1' };
-    const registered = await request.post(`${API()}/auth/register`, { data: other });
+    const registered = await request.post(`${API()}/auth/register`, { headers: ONE_SHOT, data: other });
     expect(registered.ok()).toBe(true);
 
     await storeSession(page, session);
@@ -143,7 +143,7 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await page.getByRole('alertdialog').getByRole('button', { name: 'Disconnect' }).click();
       await expect(page.getByRole('button', { name: 'Connect domain' })).toBeVisible();
     } finally {
-      await request.delete(`${API()}/settings/custom-domain`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+      await request.delete(`${API()}/settings/custom-domain`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
     }
   });
 
@@ -179,7 +179,7 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       await expect(page.getByRole('heading', { name: 'More' })).toBeVisible();
       await expect(page.getByText('Account deletion scheduled')).toHaveCount(0);
     } finally {
-      await request.post(`${API()}/auth/account/delete-cancel`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+      await request.post(`${API()}/auth/account/delete-cancel`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
     }
   });
 
@@ -237,7 +237,7 @@ test.describe('the organizer account in Chromium against the sandbox', () => {
       expect(was).not.toBeNull();
     } finally {
       await api(request, session, 'PUT', '/settings/profile', { ...before, logo: undefined });
-      await request.delete(`${API()}/settings/profile/logo`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+      await request.delete(`${API()}/settings/profile/logo`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
     }
   });
 });

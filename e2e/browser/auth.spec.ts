@@ -1,6 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import path from 'node:path';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 import { freePort } from '../support/host';
 import { startSandbox } from '../support/sandbox';
 import { redirectSandbox } from '../support/sandboxProxy';
@@ -157,7 +157,7 @@ test.describe('an expiring session', () => {
 
       // The service revokes the session: the next refresh is refused and the user is signed out.
       const token = await page.evaluate(() => localStorage.getItem('zentia.secure.zentia.auth.access_token'));
-      const revoked = await request.post(`${short.url}/api/organizer/v1/auth/logout`, { headers: { Authorization: `Bearer ${token}` }, data: {} });
+      const revoked = await request.post(`${short.url}/api/organizer/v1/auth/logout`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${token}` }, data: {} });
       expect(revoked.status()).toBe(200);
       seen.length = 0;
       await page.reload();

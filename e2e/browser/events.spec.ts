@@ -1,7 +1,7 @@
 import { expect, test, type APIRequestContext, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const api = () => `${sandboxUrl()}/api/organizer/v1`;
 const shot = (name: string) => path.join(e2eEnv.artifacts, `events-${name}.png`);
@@ -19,7 +19,7 @@ interface Session {
 }
 
 async function signIn(request: APIRequestContext): Promise<Session> {
-  const answer = await request.post(`${api()}/auth/login`, { data: { email: 'demo@zentia.test', password: 'demo12345' } });
+  const answer = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
   expect(answer.ok()).toBe(true);
   return (await answer.json()).data as Session;
 }

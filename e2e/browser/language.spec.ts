@@ -2,7 +2,7 @@ import { expect, test, type APIRequestContext, type Page, type Request } from '@
 import fs from 'node:fs';
 import path from 'node:path';
 import { demoSession, storeSession, type SandboxSession } from '../fixtures/scannerSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const API = () => `${sandboxUrl()}/api/organizer/v1`;
 const PREFS = '/settings/cabinet-preferences';
@@ -13,7 +13,7 @@ test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
 type Prefs = Record<string, unknown> & { locale: string };
 
 async function readPrefs(request: APIRequestContext, session: SandboxSession): Promise<Prefs> {
-  const answer = await request.get(`${API()}${PREFS}`, { headers: { Authorization: `Bearer ${session.access_token}` } });
+  const answer = await request.get(`${API()}${PREFS}`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
   expect(answer.ok(), `GET ${PREFS}`).toBe(true);
   return (await answer.json()).data as Prefs;
 }
@@ -21,7 +21,7 @@ async function readPrefs(request: APIRequestContext, session: SandboxSession): P
 /** Changes the cabinet's language on the service, as the organizer would from another device. */
 async function savePrefs(request: APIRequestContext, session: SandboxSession, prefs: Prefs) {
   const answer = await request.put(`${API()}${PREFS}`, {
-    headers: { Authorization: `Bearer ${session.access_token}` },
+    headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` },
     data: prefs,
   });
   expect(answer.ok(), `PUT ${PREFS}: ${await answer.text()}`).toBe(true);

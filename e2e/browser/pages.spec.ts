@@ -2,7 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { demoSession, storeSession, type SandboxSession } from '../fixtures/scannerSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const shot = (name: string) => path.join(e2eEnv.artifacts, `pages-${name}.png`);
 const EVENT = 'Jazz Evening at the Fortress';
@@ -24,7 +24,7 @@ test.describe('full pages and the not-found screen in Chromium', () => {
     session = await demoSession(request);
     const answer = await request.get(`${sandboxUrl()}/api/organizer/v1/events`, {
       params: { search: EVENT, per_page: 20, page: 1 },
-      headers: { Authorization: `Bearer ${session.access_token}`, Accept: 'application/json' },
+      headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}`, Accept: 'application/json' },
     });
     expect(answer.ok()).toBe(true);
     const found = ((await answer.json()).data as { uuid: string; name: string }[]).find((e) => e.name === EVENT);

@@ -2,7 +2,7 @@ import { expect, test, type Locator, type Page } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { demoSession, doorTickets, handheldBurst, storeSession, type DoorTickets, type SandboxSession } from '../fixtures/scannerSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 import { sandboxSwitch } from '../support/sandboxProxy';
 
 // Door staff at work: typed codes, a small window, a service that goes away and comes back.
@@ -133,7 +133,7 @@ test.describe('scanner at the door', () => {
       // Enough scans for a list longer than the window.
       for (let i = 0; i < 14; i += 1) {
         const answer = await request.post(`${API()}/tickets/scan`, {
-          headers: { Authorization: `Bearer ${session.access_token}` },
+          headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` },
           data: { qrcode: `ZTDOORHISTORY${i}`, event_uuid: door.event.uuid },
         });
         expect(answer.status()).toBeLessThan(500);

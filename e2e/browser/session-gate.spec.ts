@@ -2,7 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import path from 'node:path';
 import fs from 'node:fs';
 import { demoSession, type SandboxSession } from '../fixtures/scannerSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const user = { id: 1, name: 'Ana Petrović', email: 'ana@zentia.test' };
 
@@ -108,6 +108,7 @@ test.describe('session gate in Chromium', () => {
   test('a session signed in on the sandbox service lands on the home tab', async ({ page, request }) => {
     test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
     const answer = await request.post(`${sandboxUrl()}/api/organizer/v1/auth/login`, {
+      headers: ONE_SHOT,
       data: { email: 'demo@zentia.test', password: 'demo12345' },
     });
     expect(answer.ok()).toBe(true);

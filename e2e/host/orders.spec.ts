@@ -2,7 +2,7 @@ import { expect, test, type APIRequestContext } from '@playwright/test';
 import fs from 'node:fs';
 import path from 'node:path';
 import { signInToHost } from '../fixtures/hostSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 import { launchHost, makeHostUser, type HostUser, type RunningHost } from '../support/host';
 import { readQrFromPdf } from '../support/qrFromPdf';
 
@@ -25,9 +25,9 @@ test.afterEach(async () => {
 
 /** A paid order of the Online Photography Masterclass, whose tickets no other journey scans. */
 async function paidOrder(request: APIRequestContext) {
-  const login = await request.post(`${api()}/auth/login`, { data: { email: 'demo@zentia.test', password: 'demo12345' } });
+  const login = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
   const token = (await login.json()).data.access_token as string;
-  const headers = { Authorization: `Bearer ${token}` };
+  const headers = { ...ONE_SHOT, Authorization: `Bearer ${token}` };
   const events = await (await request.get(`${api()}/events?search=Photography`, { headers })).json();
   const uuid = events.data[0].uuid as string;
   const orders = await (await request.get(`${api()}/orders?status=2&per_page=1&event_uuid=${uuid}`, { headers })).json();

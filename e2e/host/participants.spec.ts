@@ -3,7 +3,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { signInToHost } from '../fixtures/hostSession';
-import { e2eEnv, sandboxUrl } from '../support/env';
+import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 import { launchHost, makeHostUser, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';
 
@@ -25,9 +25,9 @@ test.afterEach(async () => {
 });
 
 async function meetup(request: APIRequestContext) {
-  const login = await request.post(`${api()}/auth/login`, { data: { email: 'demo@zentia.test', password: 'demo12345' } });
+  const login = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
   const token = (await login.json()).data.access_token as string;
-  const events = await (await request.get(`${api()}/events?search=Tech%20Meetup`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const events = await (await request.get(`${api()}/events?search=Tech%20Meetup`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${token}` } })).json();
   return events.data[0] as { uuid: string; name: string };
 }
 

@@ -1,5 +1,5 @@
 import { expect, type APIRequestContext, type Page } from '@playwright/test';
-import { sandboxUrl } from './env';
+import { ONE_SHOT, sandboxUrl } from './env';
 
 /** What the event-editing journeys share: a signed-in page and direct calls to the sandbox. */
 export const api = () => `${sandboxUrl()}/api/organizer/v1`;
@@ -12,7 +12,7 @@ export interface Session {
 }
 
 export async function signIn(request: APIRequestContext): Promise<Session> {
-  const answer = await request.post(`${api()}/auth/login`, { data: { email: 'demo@zentia.test', password: 'demo12345' } });
+  const answer = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
   expect(answer.ok()).toBe(true);
   return (await answer.json()).data as Session;
 }
