@@ -1,36 +1,14 @@
-import { expect, test, type APIRequestContext, type Page } from '@playwright/test';
+import { expect, test, type APIRequestContext } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { demoSession, storeSession, type SandboxSession } from '../fixtures/scannerSession';
 import { e2eEnv, ONE_SHOT, sandboxUrl } from '../support/env';
 
 const api = () => `${sandboxUrl()}/api/organizer/v1`;
 const shot = (name: string) => path.join(e2eEnv.artifacts, `participants-${name}.png`);
 
-interface Session {
-  access_token: string;
-  expires_in: number;
-  user: object;
-  organizer: object;
-}
-
-async function signIn(request: APIRequestContext): Promise<Session> {
-  const answer = await request.post(`${api()}/auth/login`, { headers: ONE_SHOT, data: { email: 'demo@zentia.test', password: 'demo12345' } });
-  expect(answer.ok()).toBe(true);
-  return (await answer.json()).data as Session;
-}
-
-async function openSignedIn(page: Page, session: Session, route: string) {
-  await page.addInitScript((s) => {
-    localStorage.setItem('zentia.secure.zentia.auth.access_token', s.access_token);
-    localStorage.setItem('zentia.secure.zentia.auth.expires_at', String(Date.now() + s.expires_in * 1000));
-    localStorage.setItem('zentia.app.zentia.auth.user', JSON.stringify(s.user));
-    localStorage.setItem('zentia.app.zentia.auth.organizer', JSON.stringify(s.organizer));
-  }, session);
-  await page.goto(route);
-}
-
-async function get<T>(request: APIRequestContext, session: Session, pathAndQuery: string): Promise<T> {
+async function get<T>(request: APIRequestContext, session: SandboxSession, pathAndQuery: string): Promise<T> {
   const answer = await request.get(`${api()}${pathAndQuery}`, { headers: { ...ONE_SHOT, Authorization: `Bearer ${session.access_token}` } });
   expect(answer.ok(), `${pathAndQuery}: ${answer.status()}`).toBe(true);
   return (await answer.json()) as T;
@@ -45,7 +23,7 @@ test.describe('participants of an event in Chromium', () => {
   test.skip(!fs.existsSync(e2eEnv.sandboxBin), 'no sandbox executable built');
 
   test('the list pages and searches, and the export downloads the filtered list as a spreadsheet', async ({ page, request }) => {
-    const session = await signIn(request);
+    const session = await demoSession(request);
     const events = await get<{ data: { uuid: string; name: string }[] }>(request, session, '/events?per_page=50&search=Tech%20Meetup');
     const meetup = events.data[0]!;
     const all = await get<ParticipantsPage>(request, session, `/events/${meetup.uuid}/participants?per_page=100`);
@@ -56,7 +34,8 @@ test.describe('participants of an event in Chromium', () => {
     });
 
     // In from the event detail's Visitors tile.
-    await openSignedIn(page, session, `/events/${meetup.uuid}`);
+    await storeSession(page, session);
+    await page.goto(`/events/${meetup.uuid}`);
     await page.getByRole('button', { name: /Visitors/ }).click();
     await expect(page.getByRole('heading', { name: 'Participants' })).toBeVisible();
     await expect(page.getByText(meetup.name, { exact: true })).toBeVisible();
