@@ -6,9 +6,9 @@
  * half-way loses nothing when it runs again.
  *
  * Readable manifests are not carried over: they are removed, and the scanner asks for a new
- * download of each. Sealing needs WebCrypto, which is asynchronous, and an upgrade transaction
- * commits as soon as it waits for anything but its own requests; sealing after the upgrade would
- * leave attendees readable on disk until it finished, across crashes. Removing them inside the
+ * download of each. Sealing a large manifest inside the upgrade would keep the database closed
+ * to the door for the seconds it takes, and sealing after the upgrade would leave attendees
+ * readable on disk until it finished, across crashes. Removing them inside the
  * upgrade is atomic, and nobody is admitted by a manifest alone: every accepted scan is in the
  * queue and stays there.
  */

@@ -9,12 +9,11 @@ import * as z from 'zod/mini';
 import { checkinStatsSchema, manifestTicketSchema, type ManifestTicket } from './checkin.records';
 import { eventRange, generationRange, inTransaction, requestResult, STORES, type GenerationRow, type SummaryRow } from './offlineDatabase';
 import type { ManifestSummary, SaveManifestOptions } from './offlineStore.types';
-import { newSalt, normaliseCode, sealForStorage, subtleCrypto, type SealedTicket } from './ticketSeal';
+import { newSalt, normaliseCode, randomSource, sealForStorage, type SealedTicket } from './ticketSeal';
 
 /**
  * Tickets per write transaction. A scan waits for the one being written (about 25 ms for 200
  * here); larger chunks barely speed the whole up, since each ticket costs its own write.
- * Sealing is asked for a chunk at a time too: the engine encrypts them side by side.
  */
 export const TICKET_CHUNK = 200;
 /** A generation still "writing" after this long belongs to a download that died. */
@@ -47,26 +46,17 @@ export function newGeneration(now: number): number {
 }
 
 /**
- * Tickets whose encryption is asked for at once. The page's WebCrypto work runs on one engine
- * thread shared with the door's scans, which wait behind whatever is queued there: a small
- * batch keeps that wait short while a large manifest is sealed.
- */
-const SEAL_BATCH = 32;
-
-/**
  * Seals the tickets whose codes were not seen before in this generation (the first ticket with
  * a code wins, as a walk of the list would find it); `seen` holds the normalised codes.
  */
-export async function sealTickets(event: string, salt: Uint8Array<ArrayBuffer>, tickets: readonly ManifestTicket[], seen: Set<string>): Promise<Array<{ lookup: string; sealed: SealedTicket }>> {
-  const fresh = tickets.filter((ticket) => {
-    const code = normaliseCode(ticket.code);
-    if (seen.has(code)) return false;
-    seen.add(code);
-    return true;
-  });
+export function sealTickets(event: string, salt: Uint8Array, tickets: readonly ManifestTicket[], seen: Set<string>): Array<{ lookup: string; sealed: SealedTicket }> {
+  const random = randomSource();
   const sealed: Array<{ lookup: string; sealed: SealedTicket }> = [];
-  for (let from = 0; from < fresh.length; from += SEAL_BATCH) {
-    sealed.push(...(await Promise.all(fresh.slice(from, from + SEAL_BATCH).map((ticket) => sealForStorage(event, salt, ticket)))));
+  for (const ticket of tickets) {
+    const code = normaliseCode(ticket.code);
+    if (seen.has(code)) continue;
+    seen.add(code);
+    sealed.push(sealForStorage(event, salt, ticket, random));
   }
   return sealed;
 }
@@ -106,8 +96,8 @@ export async function replaceManifest(
   now: () => number,
 ): Promise<ManifestSummary> {
   const head = parseManifestHead(manifest);
-  // Fails before anything is written where the page cannot encrypt: never stored readable.
-  subtleCrypto();
+  // Fails before anything is written where the page cannot seal: never stored readable.
+  randomSource();
   const salt = newSalt();
   const startedAt = now();
   const generation = newGeneration(startedAt);
@@ -116,38 +106,32 @@ export async function replaceManifest(
 
   const total = head.tickets.length;
   const seen = new Set<string>();
-  // Async all the way, so that a malformed ticket rejects like every other failure below.
-  const sealChunk = async (from: number) =>
+  const sealChunk = (from: number) =>
     sealTickets(
       event,
       salt,
       head.tickets.slice(from, from + TICKET_CHUNK).map((ticket, i) => validTicket(ticket, from + i)),
       seen,
     );
-  const ahead = (from: number) => {
-    const promise = from < total ? sealChunk(from) : Promise.resolve([]);
-    // Awaited in its turn; a failure meanwhile must not count as unhandled.
-    promise.catch(() => undefined);
-    return promise;
-  };
   try {
-    let sealing = ahead(0);
+    let sealed = total > 0 ? sealChunk(0) : [];
     for (let from = 0; from < total; from += TICKET_CHUNK) {
-      const sealed = await sealing;
-      // The next chunk is encrypted while this one is written.
-      sealing = ahead(from + TICKET_CHUNK);
+      const chunk = sealed;
       // Relaxed: a manifest lost to a power cut is downloaded again; nobody was admitted by it yet.
-      await inTransaction(
+      const writing = inTransaction(
         db,
         [STORES.tickets],
         'readwrite',
         async (tx) => {
           const tickets = tx.objectStore(STORES.tickets);
-          for (const { lookup, sealed: box } of sealed) tickets.put(box, [event, generation, lookup]);
+          for (const { lookup, sealed: box } of chunk) tickets.put(box, [event, generation, lookup]);
         },
         'relaxed',
       );
-      options.onProgress?.(Math.min(from + TICKET_CHUNK, total), total);
+      const next = from + TICKET_CHUNK;
+      // The next chunk is sealed while this one is written (the puts are already on their way).
+      [, sealed] = await Promise.all([writing, Promise.resolve().then(() => (next < total ? sealChunk(next) : []))]);
+      options.onProgress?.(Math.min(next, total), total);
     }
   } catch (error) {
     await retire(db, event, generation, now).catch(() => undefined);

@@ -231,6 +231,22 @@ describe('manifests', () => {
     expect(await store.scanOffline(EVENT, 'Dup')).toMatchObject({ result: { result: 'success', data: { ticket: { id: 1 } } } });
   });
 
+  // A scanner derives the lookup id from the salt it saw last; another window may have replaced
+  // or removed that manifest since, and the scan must answer from what is in force.
+  it.each<[string, (other: DeviceOfflineStore) => Promise<unknown>, string, string]>([
+    ['replaced: a ticket of the new one is admitted', (other) => other.saveManifest(EVENT, manifestOf([ticket(2, 'T-2'), ticket(9, 'T-9')])), 't-9', 'success'],
+    ['replaced: a ticket both hold is admitted once', (other) => other.saveManifest(EVENT, manifestOf([ticket(2, 'T-2'), ticket(9, 'T-9')])), 'T-2', 'success'],
+    ['replaced: a ticket only the old one held is not found', (other) => other.saveManifest(EVENT, manifestOf([ticket(2, 'T-2'), ticket(9, 'T-9')])), 'T-3', 'miss'],
+    ['deleted', (other) => other.deleteManifest(EVENT), 'T-2', 'miss'],
+  ])('a manifest %s by another window since this scanner last looked', async (_case, change, code, expected) => {
+    const { idb, store } = await storeWithManifest();
+    expect(resultOf(await store.scanOffline(EVENT, 'T-1'))).toBe('success');
+    await change(storeOn(idb));
+    expect(resultOf(await store.handleOfflineScan(EVENT, code))).toBe(expected);
+    expect(await store.countPending(EVENT)).toBe(expected === 'success' ? 1 : 0);
+    if (expected === 'success') expect(resultOf(await store.handleOfflineScan(EVENT, code))).toBe('already_checked_in');
+  });
+
   it('offers each account only the manifests it downloaded; the queue of another stays', async () => {
     const idb = freshIndexedDB();
     const store = storeOn(idb);

@@ -46,8 +46,8 @@ export interface OfflineStoreOptions {
   announce?: (change: StoreChange) => void;
 }
 
-/** What a scan decides with once its ticket is open. */
-const DECIDE_STORES = [STORES.summaries, STORES.queue, STORES.queueCounts, STORES.verdicts];
+/** What a scan decides with once its ticket is open (beside the summary and the tickets). */
+const DECIDE_STORES = [STORES.queue, STORES.queueCounts, STORES.verdicts];
 
 function toPending(row: QueueRow): PendingCheckin {
   const { client_nonce, event_uuid, ticket_id, ticket_code, scanned_at, local_result } = row;
@@ -62,8 +62,23 @@ function verdictOf(row: VerdictRow | undefined, summary: SummaryRow): TicketVerd
   return { kind: 'confirmed', checkin_id: row.checkin_id, checked_in_at: row.checked_in_at ?? '' };
 }
 
-/** A ticket's record looked up by its code: found and opened, absent, or present but not opening. */
-type Located = { kind: 'found'; summary: SummaryRow; ticket: ManifestTicket } | { kind: 'absent' } | { kind: 'unreadable' };
+/** A ticket found by its code and opened, with the summary of the manifest it belongs to. */
+interface Found {
+  summary: SummaryRow;
+  ticket: ManifestTicket;
+}
+
+/** How `withTicket` runs, and what it gives when the code has no ticket that opens. */
+interface TicketAccess<R> {
+  /** Stores the body uses besides the summaries and the tickets. */
+  stores: readonly string[];
+  mode: IDBTransactionMode;
+  durability?: Durability;
+  /** No stored manifest, or no ticket under the code. */
+  missing: R;
+  /** A record under the code that does not open (damaged or tampered). */
+  unreadable: R;
+}
 
 /** What the seal of an event's manifest in force is known to be; a guess, checked on every read. */
 interface SealGuess {
@@ -138,104 +153,101 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     return inTransaction(await open(), stores, 'readwrite', body, durability);
   }
 
+  /** Reads the event's salt and generation in force; null when it has no manifest. */
+  async function readSeal(db: IDBDatabase, event: string): Promise<SealGuess | null> {
+    const summary = await inTransaction(db, [STORES.summaries], 'readonly', (tx) => requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)));
+    if (!summary) return null;
+    const seal = { generation: summary.generation, salt: summary.salt };
+    seals.set(event, seal);
+    return seal;
+  }
+
   /**
-   * Finds and opens the code's ticket. WebCrypto answers asynchronously, and a transaction that
-   * waits for anything but its own requests commits, so the ticket is read and opened here, and
-   * the decision is taken in a transaction of its own that checks the manifest is still the one
-   * this ticket came from.
+   * Finds and opens the code's ticket and runs `body` with it, all in one transaction, so what
+   * the body decides holds for the manifest the ticket came from. The lookup id and key are
+   * derived before the transaction from the salt last seen for the event (synchronously: a
+   * transaction commits as soon as it waits on anything but its own requests); the summary read
+   * beside the ticket tells whether that salt is still the one in force, and a manifest replaced
+   * since sends the lookup round once more with the new one.
    */
-  async function locate(event: string, code: string): Promise<Located> {
+  async function withTicket<R>(event: string, code: string, access: TicketAccess<R>, body: (tx: IDBTransaction, found: Found) => Promise<R>): Promise<R> {
     let db: IDBDatabase;
     try {
       db = await open();
     } catch {
-      return { kind: 'absent' };
+      return access.missing;
     }
     for (let attempt = 0; attempt < 2; attempt += 1) {
-      let guess = seals.get(event);
-      if (!guess) {
-        const summary = await inTransaction(db, [STORES.summaries], 'readonly', (tx) => requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)));
-        if (!summary) return { kind: 'absent' };
-        guess = { generation: summary.generation, salt: summary.salt };
-        seals.set(event, guess);
-      }
-      const keys = await deriveCodeKeys(guess.salt, code);
-      const at = guess.generation;
-      // The summary is read beside the ticket: one round trip, and it tells whether the guess held.
-      const [summary, stored] = await inTransaction(db, [STORES.summaries, STORES.tickets], 'readonly', (tx) =>
-        Promise.all([
-          requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)),
-          requestResult<unknown>(tx.objectStore(STORES.tickets).get([event, at, keys.lookup])),
-        ]),
+      const seal = seals.get(event) ?? (await readSeal(db, event));
+      if (!seal) return access.missing;
+      const keys = deriveCodeKeys(seal.salt, code);
+      const done = await inTransaction(
+        db,
+        [STORES.summaries, STORES.tickets, ...access.stores],
+        access.mode,
+        async (tx): Promise<{ value: R } | null> => {
+          const [summary, stored] = await Promise.all([
+            requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)),
+            requestResult<unknown>(tx.objectStore(STORES.tickets).get([event, seal.generation, keys.lookup])),
+          ]);
+          if (!summary) {
+            seals.delete(event);
+            return { value: access.missing };
+          }
+          if (summary.generation !== seal.generation) {
+            // A new manifest came in since: its tickets lie under another salt.
+            seals.set(event, { generation: summary.generation, salt: summary.salt });
+            return null;
+          }
+          if (stored === undefined) return { value: access.missing };
+          const ticket = openTicket(event, keys, code, stored);
+          if (!ticket) {
+            console.warn(`A stored ticket of event ${event} did not open; it is checked online when possible`);
+            return { value: access.unreadable };
+          }
+          return { value: await body(tx, { summary, ticket }) };
+        },
+        access.durability,
       );
-      if (!summary) {
-        seals.delete(event);
-        return { kind: 'absent' };
-      }
-      if (summary.generation !== at) {
-        // A new manifest came in since: its tickets lie under another salt.
-        seals.set(event, { generation: summary.generation, salt: summary.salt });
-        continue;
-      }
-      if (stored === undefined) return { kind: 'absent' };
-      const ticket = await openTicket(event, keys, code, stored);
-      if (!ticket) {
-        console.warn(`A stored ticket of event ${event} did not open; it is checked online when possible`);
-        return { kind: 'unreadable' };
-      }
-      return { kind: 'found', summary, ticket };
+      if (done) return done.value;
     }
-    return { kind: 'absent' };
+    return access.missing;
   }
 
   /**
    * The local check of one code; with `accept`, an admitted ticket is queued in the same
-   * transaction that found it unused. A manifest replaced between the lookup and the decision
-   * sends the scan round once more with the new one.
+   * transaction that found it and saw it unused.
    */
-  async function check(event: string, code: string, accept: boolean): Promise<OfflineScanOutcome> {
-    for (let attempt = 0; attempt < 2; attempt += 1) {
-      const found = await locate(event, code);
-      if (found.kind === 'absent') return MISS;
-      if (found.kind === 'unreadable') return UNREADABLE;
-      const { ticket } = found;
-      const decided = await inTransaction(
-        await open(),
-        DECIDE_STORES,
-        accept ? 'readwrite' : 'readonly',
-        async (tx): Promise<OfflineScanOutcome | null> => {
-          // Asked for at once with the rest, in case the scan admits: one round trip less then.
-          const counted = accept ? readQueueCount(tx, event) : null;
-          const queue = tx.objectStore(STORES.queue);
-          const [summary, verdict, queued] = await Promise.all([
-            requestResult<SummaryRow | undefined>(tx.objectStore(STORES.summaries).get(event)),
-            requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).get([event, ticket.id])),
-            requestResult<QueueRow | undefined>(queue.index(INDEXES.queueByTicket).get([event, ticket.id])),
-          ]);
-          if (!summary) return MISS;
-          if (summary.generation !== found.summary.generation) return null;
-          const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
-          if (accept && outcome.kind === 'result' && outcome.pending) {
-            const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
-            queue.put(row);
-            writeQueueCount(tx, event, (await counted!) + 1);
-          }
-          return outcome;
-        },
-        accept ? queueDurability : 'default',
-      );
-      if (decided) return decided;
-    }
-    return MISS;
+  function check(event: string, code: string, accept: boolean): Promise<OfflineScanOutcome> {
+    const access: TicketAccess<OfflineScanOutcome> = accept
+      ? { stores: DECIDE_STORES, mode: 'readwrite', durability: queueDurability, missing: MISS, unreadable: UNREADABLE }
+      : { stores: DECIDE_STORES, mode: 'readonly', missing: MISS, unreadable: UNREADABLE };
+    return withTicket(event, code, access, async (tx, { summary, ticket }) => {
+      const queue = tx.objectStore(STORES.queue);
+      // Asked for at once with the rest, in case the scan admits: one round trip less then.
+      const counted = accept ? readQueueCount(tx, event) : null;
+      const [verdict, queued] = await Promise.all([
+        requestResult<VerdictRow | undefined>(tx.objectStore(STORES.verdicts).get([event, ticket.id])),
+        requestResult<QueueRow | undefined>(queue.index(INDEXES.queueByTicket).get([event, ticket.id])),
+      ]);
+      const outcome = decideLocally(summary, ticket, { verdict: verdictOf(verdict, summary), queued: queued ?? null }, { now: now(), nonce });
+      if (accept && outcome.kind === 'result' && outcome.pending) {
+        const row: QueueRow = { ...outcome.pending, seq: nextSeq() };
+        queue.put(row);
+        writeQueueCount(tx, event, (await counted!) + 1);
+      }
+      return outcome;
+    });
   }
 
   /** The buyer is not kept beside a conflict's code: the sealed manifest names them while it is stored. */
   function withBuyers(event: string, rows: ReadonlyArray<Omit<ConflictRecord, 'buyer_name'>>): Promise<ConflictRecord[]> {
     return Promise.all(
       rows.map(async (row): Promise<ConflictRecord> => {
-        const found = await locate(event, row.ticket_code).catch((): Located => ({ kind: 'absent' }));
+        const access: TicketAccess<string | null> = { stores: [], mode: 'readonly', missing: null, unreadable: null };
+        const buyer = await withTicket(event, row.ticket_code, access, async (_tx, { ticket }) => ticket.order?.buyer?.name ?? null).catch(() => null);
         const { client_nonce, event_uuid, ticket_code, scanned_at, service_result, service_checked_in_at } = row;
-        return { client_nonce, event_uuid, ticket_code, buyer_name: found.kind === 'found' ? (found.ticket.order?.buyer?.name ?? null) : null, scanned_at, service_result, service_checked_in_at };
+        return { client_nonce, event_uuid, ticket_code, buyer_name: buyer, scanned_at, service_result, service_checked_in_at };
       }),
     );
   }
@@ -331,11 +343,10 @@ export function createOfflineStore(options: OfflineStoreOptions = {}): DeviceOff
     async recordOnlineResult(event, result: ScanResult) {
       const ticket = result.data?.ticket;
       if (!event || !ticket || result.result === 'skipped') return;
-      const found = await locate(event, ticket.code);
-      // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
-      if (found.kind !== 'found' || found.ticket.id !== ticket.id) return;
-      await write([STORES.summaries, STORES.verdicts], async (tx) => {
-        if ((await requestResult(tx.objectStore(STORES.summaries).getKey(event))) === undefined) return;
+      const access: TicketAccess<void> = { stores: [STORES.verdicts], mode: 'readwrite', durability: queueDurability, missing: undefined, unreadable: undefined };
+      await withTicket(event, ticket.code, access, async (tx, found) => {
+        // Only tickets of the stored manifest: an answer about another event's ticket says nothing here.
+        if (found.ticket.id !== ticket.id) return;
         const checkin = result.data?.checkin;
         const row: VerdictRow = CONFIRMING.has(result.result)
           ? { event_uuid: event, ticket_id: ticket.id, kind: 'confirmed', result: result.result, checkin_id: checkin?.id ?? 0, checked_in_at: checkin?.checked_in_at ?? now().toISOString(), recorded_at: nowMs() }
