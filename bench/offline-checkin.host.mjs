@@ -112,10 +112,15 @@ async function launchHost() {
   return { page, quit, log: () => log };
 }
 
-const login = await request('POST', '/auth/login', { body: { email: 'demo@zentia.test', password: 'demo12345' } });
-const token = login.data.access_token;
-const large = (await request('GET', '/events?search=Summer+Sound', { token })).data[0];
-if (!large) throw new Error('the sandbox has no large demo event');
+// Without a sandbox (ZENTIA_BENCH_SCANS_ONLY) only the scans are measured.
+let token = null;
+let large = null;
+if (sandbox) {
+  const login = await request('POST', '/auth/login', { body: { email: 'demo@zentia.test', password: 'demo12345' } });
+  token = login.data.access_token;
+  large = (await request('GET', '/events?search=Summer+Sound', { token })).data[0];
+  if (!large) throw new Error('the sandbox has no large demo event');
+}
 
 const host = await launchHost();
 let failed = false;
@@ -149,16 +154,24 @@ try {
   line(`count of ${scanned.pending} queued (status bar)`, `${scanned.countMs.toFixed(2)} ms`);
   line('take a 500-record upload chunk', `${scanned.beginUploadMs.toFixed(2)} ms`);
 
-  const down = await page.evaluate(([base, t, e, used]) => window.zentiaBench.download(base, t, e, used), [api, token, large.uuid, filled.confirmedSample]);
-  if (down.error) {
-    failed = true;
-    console.error(`manifest download failed: ${down.error}`);
+  if (large) {
+    const down = await page.evaluate(([base, t, e, used]) => window.zentiaBench.download(base, t, e, used), [api, token, large.uuid, filled.confirmedSample]);
+    if (down.error) {
+      failed = true;
+      console.error(`manifest download failed: ${down.error}`);
+    }
+    line(`manifest download + store (${down.tickets} tickets, worker)`, `${down.totalMs.toFixed(0)} ms, ${(down.bytes / 1_048_576).toFixed(1)} MiB read`);
+    if (down.fetchedMs !== null) line('  of which the request until storing began', `${down.fetchedMs.toFixed(0)} ms`);
+    // Pages built from older trees report bare lengths.
+    const tasks = down.longTasks.map((t) => (typeof t === 'number' ? { ms: t, at: null } : t));
+    const longest = tasks.reduce((a, b) => (b.ms > a.ms ? b : a), { ms: 0, at: null });
+    const when = longest.at === null ? '' : `, at +${longest.at.toFixed(0)} ms`;
+    line('longest main-thread task during the download', tasks.length ? `${longest.ms.toFixed(0)} ms (${tasks.length} tasks over 50 ms${when})` : 'none over 50 ms');
+    if (tasks.length > 1 && longest.at !== null) line('  all of them (ms at +ms)', tasks.map((t) => `${t.ms.toFixed(0)}@${t.at.toFixed(0)}`).join(' '));
+    line('door scans while the download ran', stats(down.during));
+  } else {
+    line('manifest download + store', 'left out (no sandbox)');
   }
-  line(`manifest download + store (${down.tickets} tickets, worker)`, `${down.totalMs.toFixed(0)} ms, ${(down.bytes / 1_048_576).toFixed(1)} MiB read`);
-  if (down.fetchedMs !== null) line('  of which the request until storing began', `${down.fetchedMs.toFixed(0)} ms`);
-  const longest = down.longTasks.length ? Math.max(...down.longTasks) : 0;
-  line('longest main-thread task during the download', down.longTasks.length ? `${longest.toFixed(0)} ms (${down.longTasks.length} tasks over 50 ms)` : 'none over 50 ms');
-  line('door scans while the download ran', stats(down.during));
 } catch (error) {
   failed = true;
   console.error(error);

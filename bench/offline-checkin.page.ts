@@ -177,9 +177,12 @@ async function scans(plan: FillPlan, samples: number, queuedCodes: string[], con
 async function download(apiBase: string, token: string, event: string, usedCodes: string[]) {
   apiClient.defaults.baseURL = apiBase;
   await secureStorage.setAccessToken(token, Date.now() + 3_600_000);
-  const longTasks: number[] = [];
+  // Set again when the download starts; long tasks are placed from there.
+  let started = performance.now();
+  /** Each long task's length and its start, from the start of the download. */
+  const longTasks: Array<{ ms: number; at: number }> = [];
   const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) longTasks.push(entry.duration);
+    for (const entry of list.getEntries()) longTasks.push({ ms: entry.duration, at: entry.startTime - started });
   });
   observer.observe({ type: 'longtask', buffered: false } as PerformanceObserverInit);
 
@@ -197,7 +200,7 @@ async function download(apiBase: string, token: string, event: string, usedCodes
 
   const marks: Record<string, number> = {};
   let bytes = 0;
-  const started = performance.now();
+  started = performance.now();
   const onProgress = (p: DownloadProgress) => {
     if (p.phase === 'downloading') bytes = p.loaded;
     else marks.firstStored ??= performance.now() - started;
