@@ -22,7 +22,6 @@ class TextIds {
  public:
   static constexpr int kNull = -1;
   int id(std::string_view text);
-  int idOrNull(const Stmt& row, int col) { return row.isNull(col) ? kNull : id(row.textView(col)); }
   const std::string& text(int id) const { return m_texts[static_cast<std::size_t>(id)]; }
 
  private:
@@ -36,7 +35,8 @@ class TextIds {
 
 enum UtmTag { Source, Medium, Campaign, Content };
 
-// Which columns of a visit an answer reads besides its id, event, visitor and step.
+// Which columns of a visit an answer reads besides its id, event, visitor and step. The
+// channel is judged from the tags, so kVisitDevice reads them too.
 enum VisitFields : unsigned { kVisitCore = 0, kVisitTags = 1, kVisitDevice = 2 };
 
 struct VisitRow {
@@ -56,6 +56,38 @@ struct VisitRow {
   }
 };
 
+// The text ids of one column of a pass. A column such as a device or a UTM source holds a
+// handful of values over a whole period: comparing with the few seen so far costs less than
+// hashing every row's text.
+class ColumnTexts {
+ public:
+  explicit ColumnTexts(TextIds& texts) : m_texts(texts) {}
+  int id(std::string_view text);
+  int idOrNull(const Stmt& row, int col) { return row.isNull(col) ? TextIds::kNull : id(row.textView(col)); }
+
+ private:
+  static constexpr std::size_t kFew = 12;
+  TextIds& m_texts;
+  std::vector<std::pair<std::string, int>> m_seen;
+};
+
+// The channel of a visit: the social networks by their source, paid traffic by its medium,
+// untagged visits without a referrer as direct, anything else as other. Sources and media
+// compare in ASCII lower case. Each text is judged once, when first met.
+class Channels {
+ public:
+  explicit Channels(TextIds& texts);
+  // The text id of the channel of a visit whose tags and referrer are read.
+  int of(const VisitRow& v);
+
+ private:
+  enum Kind : signed char { kUnjudged = -1, kNone, kInstagram, kTelegram, kAds };
+  Kind judge(int textId, bool asSource);
+  TextIds& m_texts;
+  std::vector<Kind> m_asSource, m_asMedium;
+  int m_instagram, m_telegram, m_ads, m_direct, m_other, m_directReferrer;
+};
+
 struct OrderRow {
   std::int64_t id = 0;
   std::int64_t createdAt = 0;
@@ -73,12 +105,24 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
 // The number of tickets of each order of `orders` (sorted by id), in the same order.
 std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders);
 
-// The visit each order of `orders` (sorted by id) came from, in the same order (null without
-// a recorded visit). Visits not among `known` (recorded before the period, for one) are read
-// one by one and kept in `extra`.
-std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<OrderRow>& orders,
+// The id of the visit each order of `orders` (sorted by id) came from, in the same order (0
+// without a recorded visit).
+std::vector<std::int64_t> attributedVisitIds(Db& db, const std::vector<OrderRow>& orders);
+
+// The visits of `visitIds` (as attributedVisitIds gives them), null where there is none.
+// Visits not among `known` (recorded before the period, for one) are read one by one and
+// kept in `extra`.
+std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int64_t>& visitIds,
                                               const std::vector<VisitRow>& known, unsigned fields,
                                               std::deque<VisitRow>& extra, TextIds& texts);
+
+// Runs aside(connection) on a second connection of `pool`, on a thread of its own, while
+// here() runs on the calling thread: an answer reads two tables at once on two cores. Each
+// statement reads its own snapshot, as it does on one connection outside a transaction.
+// Without a pool or a free connection in it, aside(db) and then here() run in turn, and the
+// first exception ends the work. On two threads, an exception of either is rethrown once
+// both have ended.
+void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here);
 
 // How many distinct values `values` holds (it is sorted in the process).
 std::size_t countDistinct(std::vector<std::uint64_t>& values);
