@@ -170,7 +170,8 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
   while (s.step()) orders.push_back({s.integer(0), s.integer(1), s.integer(2), s.real(3)});
   // Ids mostly grow with time: the index order is often the id order already.
   auto byId = [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; };
-  if (!std::is_sorted(orders.begin(), orders.end(), byId)) std::sort(orders.begin(), orders.end(), byId);
+  if (!std::is_sorted(orders.begin(), orders.end(), byId))
+    radixSort(orders, [](const OrderRow& o) { return static_cast<std::uint64_t>(o.id); });
   return orders;
 }
 
@@ -223,7 +224,7 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
   std::vector<std::pair<std::int64_t, const VisitRow*>> byId;
   byId.reserve(known.size());
   for (const auto& v : known) byId.emplace_back(v.id, &v);
-  std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  radixSort(byId, [](const auto& entry) { return static_cast<std::uint64_t>(entry.first); });
   Stmt one(db, visitSelect(fields) + " WHERE v.id = ?1");
   VisitReader reader(fields, texts);
   for (std::size_t i = 0; i < visitIds.size(); ++i) {
@@ -244,7 +245,7 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
 }
 
 std::size_t countDistinct(std::vector<std::uint64_t>& values) {
-  std::sort(values.begin(), values.end());
+  radixSort(values, [](std::uint64_t v) { return v; });
   return static_cast<std::size_t>(std::unique(values.begin(), values.end()) - values.begin());
 }
 

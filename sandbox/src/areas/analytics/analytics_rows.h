@@ -4,6 +4,7 @@
 // that holds every column needed, and the rows are joined here by sorting and merging.
 // SQLite joins by nested loops: at 200,000 orders a join costs a b-tree lookup per order
 // and per visit, several times per answer, where one pass over an index costs milliseconds.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "areas/analytics/analytics_range.h"
@@ -123,6 +125,28 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
 // first exception ends the work. On two threads, an exception of either is rethrown once
 // both have ended.
 void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here);
+
+// Sorts `items` by key(item), an unsigned 64-bit number, keeping items of equal keys in
+// their order: four passes of 16 bits each, a pass skipped where every key has the same
+// digit. A few linear passes cost less than a comparison sort's n log n steps over a few
+// hundred thousand rows. Being stable, sorting by a second key and then by the first gives
+// the order of the pair.
+template <class T, class Key>
+void radixSort(std::vector<T>& items, Key key) {
+  if (items.size() < 2) return;
+  std::vector<T> moved(items.size());
+  std::vector<std::size_t> starts(1 << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & 0xffff); };
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const auto& item : items) ++starts[digit(item)];
+    if (starts[digit(items.front())] == items.size()) continue;
+    std::size_t next = 0;
+    for (auto& start : starts) next += std::exchange(start, next);
+    for (auto& item : items) moved[starts[digit(item)]++] = std::move(item);
+    items.swap(moved);
+  }
+}
 
 // How many distinct values `values` holds (it is sorted in the process).
 std::size_t countDistinct(std::vector<std::uint64_t>& values);

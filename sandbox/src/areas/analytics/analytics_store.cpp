@@ -109,7 +109,9 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
         const auto visits = periodVisits(m_db, m_org, p, false, kVisitCore, texts);
         seen.reserve(visits.size());
         for (const auto& v : visits) seen.emplace_back(v.eventId, v.session);
-        std::sort(seen.begin(), seen.end());
+        // Only the grouping of equal pairs matters here: by visitor, then by event.
+        radixSort(seen, [](const auto& s) { return s.second; });
+        radixSort(seen, [](const auto& s) { return static_cast<std::uint64_t>(s.first); });
         seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
       });
   struct Figures {
@@ -390,9 +392,9 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   std::vector<Pair> pairs;
   pairs.reserve(visits.size());
   for (const auto& v : visits) pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-    return a.session != b.session ? a.session < b.session : a.eventId < b.eventId;
-  });
+  // By visitor, then by event: the same pair's visits side by side.
+  radixSort(pairs, [](const Pair& pair) { return static_cast<std::uint64_t>(pair.eventId); });
+  radixSort(pairs, [](const Pair& pair) { return pair.session; });
   auto greater = [&](int a, int b) { return texts.text(a) < texts.text(b) ? b : a; };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -440,7 +442,8 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
     std::vector<std::pair<int, std::uint64_t>> buyers;
     for (const VisitRow* v : origins)
       if (v) buyers.emplace_back(v->*ofVisit, v->session);
-    std::sort(buyers.begin(), buyers.end());
+    radixSort(buyers, [](const auto& b) { return b.second; });
+    radixSort(buyers, [](const auto& b) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.first)); });
     buyers.erase(std::unique(buyers.begin(), buyers.end()), buyers.end());
     std::map<int, std::int64_t> bought;
     for (const auto& [key, _] : buyers) ++bought[key];
