@@ -157,6 +157,16 @@ DbPool::DbPool(std::string path, std::size_t maxConnections, int busyTimeoutMs)
 DbPool::Lease DbPool::lease() {
   std::unique_lock lock(m_mutex);
   m_cv.wait(lock, [&] { return !m_idle.empty() || m_open < m_max; });
+  return take(lock);
+}
+
+std::optional<DbPool::Lease> DbPool::tryLease() {
+  std::unique_lock lock(m_mutex);
+  if (m_idle.empty() && m_open >= m_max) return std::nullopt;
+  return take(lock);
+}
+
+DbPool::Lease DbPool::take(std::unique_lock<std::mutex>& lock) {
   if (!m_idle.empty()) {
     auto db = std::move(m_idle.back());
     m_idle.pop_back();

@@ -130,12 +130,17 @@ class DbPool {
   };
 
   Lease lease();
+  // A connection only if one is free or may be opened at once; never waits. For work that
+  // can do without a second connection: waiting for one while holding another could leave
+  // every caller waiting on the others.
+  std::optional<Lease> tryLease();
   const std::string& path() const { return m_path; }
   // Called whenever a connection of the pool starts waiting for a lock another connection
   // holds: lets a test act at the moment a call is known to be waiting.
   void setWaitObserver(std::function<void()> observer);
 
  private:
+  Lease take(std::unique_lock<std::mutex>& lock);  // with a connection free or allowed
   void noteWait();
   std::string m_path;
   std::size_t m_max;

@@ -19,7 +19,7 @@ template <class Work>
 Reply withAnalytics(Call& call, bool allowEvent, Work work) {
   return OrganizerScope::read(call, [&](OrganizerScope& s) {
     auto period = readPeriod(call, s.db(), s.organizerId(), allowEvent);
-    AnalyticsStore store(s.db(), s.organizerId(), currencyCode(s));
+    AnalyticsStore store(s.db(), s.organizerId(), currencyCode(s), &s.app().db);
     return Reply::ok(work(store, period));
   });
 }

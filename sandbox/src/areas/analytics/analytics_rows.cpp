@@ -1,50 +1,62 @@
 #include "areas/analytics/analytics_rows.h"
 
 #include <algorithm>
+#include <exception>
+#include <future>
 
 #include "core/business_constants.h"
 
 namespace {
 
-// The channel of a visit: the social networks by their source, paid traffic by its medium,
-// untagged visits without a referrer as direct, anything else as other.
-#define SQL_TAGGED(v)                                                                                     \
-  "(" v ".utm_source IS NOT NULL OR " v ".utm_medium IS NOT NULL OR " v ".utm_campaign IS NOT NULL OR " v \
-  ".utm_content IS NOT NULL)"
-#define SQL_CHANNEL(v)                                                                 \
-  "CASE WHEN lower(" v ".utm_source) LIKE '%instagram%' OR lower(" v                   \
-  ".utm_source) = 'ig' THEN 'instagram'"                                               \
-  " WHEN lower(" v ".utm_source) LIKE '%telegram%' OR lower(" v                        \
-  ".utm_source) = 'tg' THEN 'telegram'"                                                \
-  " WHEN lower(" v                                                                     \
-  ".utm_medium) IN ('cpc', 'ppc', 'paid', 'ads', 'paid_social', 'display') THEN 'ads'" \
-  " WHEN NOT " SQL_TAGGED(v) " AND " v ".referrer_kind = 'direct' THEN 'direct' ELSE 'other' END"
-
 // The select list of a visit with the asked fields; the columns are all in
 // page_visits_by_time, so a pass reads the index alone.
 std::string visitSelect(unsigned fields) {
   std::string sql = "SELECT v.id, v.event_id, v.session_id, v.furthest_step";
-  if (fields & kVisitTags) sql += ", v.utm_source, v.utm_medium, v.utm_campaign, v.utm_content, v.referrer_kind";
-  if (fields & kVisitDevice) sql += ", v.device, " SQL_CHANNEL("v");
+  if (fields & (kVisitTags | kVisitDevice))
+    sql += ", v.utm_source, v.utm_medium, v.utm_campaign, v.utm_content, v.referrer_kind";
+  if (fields & kVisitDevice) sql += ", v.device";
   return sql + " FROM page_visits v";
 }
 
-VisitRow readVisit(const Stmt& s, unsigned fields, TextIds& texts) {
-  VisitRow v;
-  v.id = s.integer(0);
-  v.eventId = s.integer(1);
-  v.session = std::hash<std::string_view>{}(s.textView(2));
-  v.step = static_cast<int>(s.integer(3));
-  int col = 4;
-  if (fields & kVisitTags) {
-    for (auto& tag : v.tags) tag = texts.idOrNull(s, col++);
-    v.referrer = texts.id(s.textView(col++));
+// Reads visits row by row, with the text ids of each column looked up among that column's
+// own few values.
+class VisitReader {
+ public:
+  VisitReader(unsigned fields, TextIds& texts)
+      : m_fields(fields),
+        m_tags{ColumnTexts(texts), ColumnTexts(texts), ColumnTexts(texts), ColumnTexts(texts)},
+        m_referrer(texts),
+        m_device(texts),
+        m_channels(texts) {}
+
+  VisitRow read(const Stmt& s) {
+    VisitRow v;
+    v.id = s.integer(0);
+    v.eventId = s.integer(1);
+    v.session = std::hash<std::string_view>{}(s.textView(2));
+    v.step = static_cast<int>(s.integer(3));
+    if (!(m_fields & (kVisitTags | kVisitDevice))) return v;
+    for (std::size_t t = 0; t < v.tags.size(); ++t) v.tags[t] = m_tags[t].idOrNull(s, 4 + static_cast<int>(t));
+    v.referrer = m_referrer.id(s.textView(8));
+    if (m_fields & kVisitDevice) {
+      v.device = m_device.id(s.textView(9));
+      v.channel = m_channels.of(v);
+    }
+    return v;
   }
-  if (fields & kVisitDevice) {
-    v.device = texts.id(s.textView(col++));
-    v.channel = texts.id(s.textView(col++));
-  }
-  return v;
+
+ private:
+  unsigned m_fields;
+  std::array<ColumnTexts, 4> m_tags;
+  ColumnTexts m_referrer, m_device;
+  Channels m_channels;
+};
+
+std::string asciiLower(std::string_view text) {
+  std::string lower(text);
+  for (auto& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
 // Whether reading a whole id range costs more than looking each order up: a lookup costs
@@ -68,6 +80,54 @@ void mergeByOrder(const std::vector<OrderRow>& orders, Stmt& range,
 
 }  // namespace
 
+int ColumnTexts::id(std::string_view text) {
+  for (const auto& [seen, id] : m_seen)
+    if (seen == text) return id;
+  const int id = m_texts.id(text);
+  if (m_seen.size() < kFew) m_seen.emplace_back(text, id);
+  return id;
+}
+
+Channels::Channels(TextIds& texts)
+    : m_texts(texts),
+      m_instagram(texts.id("instagram")),
+      m_telegram(texts.id("telegram")),
+      m_ads(texts.id("ads")),
+      m_direct(texts.id("direct")),
+      m_other(texts.id("other")),
+      m_directReferrer(m_direct) {}
+
+Channels::Kind Channels::judge(int textId, bool asSource) {
+  auto& kinds = asSource ? m_asSource : m_asMedium;
+  const auto at = static_cast<std::size_t>(textId);
+  if (kinds.size() <= at) kinds.resize(at + 1, kUnjudged);
+  if (kinds[at] != kUnjudged) return kinds[at];
+  const auto lower = asciiLower(m_texts.text(textId));
+  // A pattern match stops at a NUL character, as SQL's LIKE does; equality does not.
+  const std::string_view matched(lower.c_str());
+  Kind kind = kNone;
+  if (asSource) {
+    if (matched.find("instagram") != std::string_view::npos || lower == "ig")
+      kind = kInstagram;
+    else if (matched.find("telegram") != std::string_view::npos || lower == "tg")
+      kind = kTelegram;
+  } else {
+    for (const char* paid : {"cpc", "ppc", "paid", "ads", "paid_social", "display"})
+      if (lower == paid) kind = kAds;
+  }
+  return kinds[at] = kind;
+}
+
+int Channels::of(const VisitRow& v) {
+  if (const int source = v.tags[Source]; source != TextIds::kNull) {
+    const auto kind = judge(source, true);
+    if (kind == kInstagram) return m_instagram;
+    if (kind == kTelegram) return m_telegram;
+  }
+  if (const int medium = v.tags[Medium]; medium != TextIds::kNull && judge(medium, false) == kAds) return m_ads;
+  return !v.tagged() && v.referrer == m_directReferrer ? m_direct : m_other;
+}
+
 int TextIds::id(std::string_view text) {
   if (auto it = m_ids.find(text); it != m_ids.end()) return it->second;
   const int next = static_cast<int>(m_texts.size());
@@ -83,7 +143,7 @@ std::vector<VisitRow> periodVisits(Db& db, std::int64_t org, const AnalyticsPeri
       " INDEXED BY page_visits_by_time WHERE v.organizer_id = ?1 AND v.visited_at >= ?2 AND v.visited_at < ?3" +
       std::string(byEvent ? " AND v.event_id = ?4" : "");
   // Counted first: growing a vector of a few hundred thousand rows step by step copies it
-  // over and over, which costs more than this pass over the index.
+  // over and over and touches fresh memory each time, which costs more than this pass.
   Stmt count(db, "SELECT count(*) FROM page_visits v" + where);
   Stmt s(db, visitSelect(fields) + where);
   for (Stmt* stmt : {&count, &s}) {
@@ -91,9 +151,10 @@ std::vector<VisitRow> periodVisits(Db& db, std::int64_t org, const AnalyticsPeri
     if (byEvent) stmt->bind(4, *p.eventId);
   }
   count.step();
+  VisitReader reader(fields, texts);
   std::vector<VisitRow> visits;
   visits.reserve(static_cast<std::size_t>(count.integer(0)));
-  while (s.step()) visits.push_back(readVisit(s, fields, texts));
+  while (s.step()) visits.push_back(reader.read(s));
   return visits;
 }
 
@@ -107,7 +168,10 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
   if (byEvent) s.bind(4, *p.eventId);
   std::vector<OrderRow> orders;
   while (s.step()) orders.push_back({s.integer(0), s.integer(1), s.integer(2), s.real(3)});
-  std::sort(orders.begin(), orders.end(), [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; });
+  // Ids mostly grow with time: the index order is often the id order already.
+  auto byId = [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; };
+  if (!std::is_sorted(orders.begin(), orders.end(), byId))
+    radixSort(orders, [](const OrderRow& o) { return static_cast<std::uint64_t>(o.id); });
   return orders;
 }
 
@@ -131,13 +195,9 @@ std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& o
   return counts;
 }
 
-std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<OrderRow>& orders,
-                                              const std::vector<VisitRow>& known, unsigned fields,
-                                              std::deque<VisitRow>& extra, TextIds& texts) {
-  std::vector<const VisitRow*> result(orders.size(), nullptr);
-  if (orders.empty()) return result;
-
+std::vector<std::int64_t> attributedVisitIds(Db& db, const std::vector<OrderRow>& orders) {
   std::vector<std::int64_t> visitIds(orders.size(), 0);
+  if (orders.empty()) return visitIds;
   if (sparse(orders)) {
     Stmt one(db, "SELECT visit_id FROM order_attribution WHERE order_id = ?1");
     for (std::size_t i = 0; i < orders.size(); ++i) {
@@ -152,13 +212,22 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<OrderRow
     range.with(orders.front().id, orders.back().id);
     mergeByOrder(orders, range, [&](std::size_t i, const Stmt& row) { visitIds[i] = row.integer(1); });
   }
+  return visitIds;
+}
+
+std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int64_t>& visitIds,
+                                              const std::vector<VisitRow>& known, unsigned fields,
+                                              std::deque<VisitRow>& extra, TextIds& texts) {
+  std::vector<const VisitRow*> result(visitIds.size(), nullptr);
+  if (visitIds.empty()) return result;
 
   std::vector<std::pair<std::int64_t, const VisitRow*>> byId;
   byId.reserve(known.size());
   for (const auto& v : known) byId.emplace_back(v.id, &v);
-  std::sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  radixSort(byId, [](const auto& entry) { return static_cast<std::uint64_t>(entry.first); });
   Stmt one(db, visitSelect(fields) + " WHERE v.id = ?1");
-  for (std::size_t i = 0; i < orders.size(); ++i) {
+  VisitReader reader(fields, texts);
+  for (std::size_t i = 0; i < visitIds.size(); ++i) {
     if (!visitIds[i]) continue;
     auto it = std::lower_bound(byId.begin(), byId.end(), visitIds[i],
                                [](const auto& entry, std::int64_t id) { return entry.first < id; });
@@ -169,13 +238,31 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<OrderRow
     one.reset();
     one.with(visitIds[i]);
     if (!one.step()) continue;
-    extra.push_back(readVisit(one, fields, texts));
+    extra.push_back(reader.read(one));
     result[i] = &extra.back();
   }
   return result;
 }
 
 std::size_t countDistinct(std::vector<std::uint64_t>& values) {
-  std::sort(values.begin(), values.end());
+  radixSort(values, [](std::uint64_t v) { return v; });
   return static_cast<std::size_t>(std::unique(values.begin(), values.end()) - values.begin());
+}
+
+void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here) {
+  auto second = pool ? pool->tryLease() : std::nullopt;
+  if (!second) {
+    aside(db);
+    here();
+    return;
+  }
+  auto other = std::async(std::launch::async, [&aside, &second] { aside(**second); });
+  std::exception_ptr failed;
+  try {
+    here();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  other.get();  // rethrows what aside threw
+  if (failed) std::rethrow_exception(failed);
 }

@@ -4,6 +4,7 @@
 // that holds every column needed, and the rows are joined here by sorting and merging.
 // SQLite joins by nested loops: at 200,000 orders a join costs a b-tree lookup per order
 // and per visit, several times per answer, where one pass over an index costs milliseconds.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "areas/analytics/analytics_range.h"
@@ -22,7 +24,6 @@ class TextIds {
  public:
   static constexpr int kNull = -1;
   int id(std::string_view text);
-  int idOrNull(const Stmt& row, int col) { return row.isNull(col) ? kNull : id(row.textView(col)); }
   const std::string& text(int id) const { return m_texts[static_cast<std::size_t>(id)]; }
 
  private:
@@ -36,7 +37,8 @@ class TextIds {
 
 enum UtmTag { Source, Medium, Campaign, Content };
 
-// Which columns of a visit an answer reads besides its id, event, visitor and step.
+// Which columns of a visit an answer reads besides its id, event, visitor and step. The
+// channel is judged from the tags, so kVisitDevice reads them too.
 enum VisitFields : unsigned { kVisitCore = 0, kVisitTags = 1, kVisitDevice = 2 };
 
 struct VisitRow {
@@ -56,6 +58,38 @@ struct VisitRow {
   }
 };
 
+// The text ids of one column of a pass. A column such as a device or a UTM source holds a
+// handful of values over a whole period: comparing with the few seen so far costs less than
+// hashing every row's text.
+class ColumnTexts {
+ public:
+  explicit ColumnTexts(TextIds& texts) : m_texts(texts) {}
+  int id(std::string_view text);
+  int idOrNull(const Stmt& row, int col) { return row.isNull(col) ? TextIds::kNull : id(row.textView(col)); }
+
+ private:
+  static constexpr std::size_t kFew = 12;
+  TextIds& m_texts;
+  std::vector<std::pair<std::string, int>> m_seen;
+};
+
+// The channel of a visit: the social networks by their source, paid traffic by its medium,
+// untagged visits without a referrer as direct, anything else as other. Sources and media
+// compare in ASCII lower case. Each text is judged once, when first met.
+class Channels {
+ public:
+  explicit Channels(TextIds& texts);
+  // The text id of the channel of a visit whose tags and referrer are read.
+  int of(const VisitRow& v);
+
+ private:
+  enum Kind : signed char { kUnjudged = -1, kNone, kInstagram, kTelegram, kAds };
+  Kind judge(int textId, bool asSource);
+  TextIds& m_texts;
+  std::vector<Kind> m_asSource, m_asMedium;
+  int m_instagram, m_telegram, m_ads, m_direct, m_other, m_directReferrer;
+};
+
 struct OrderRow {
   std::int64_t id = 0;
   std::int64_t createdAt = 0;
@@ -73,12 +107,46 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
 // The number of tickets of each order of `orders` (sorted by id), in the same order.
 std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders);
 
-// The visit each order of `orders` (sorted by id) came from, in the same order (null without
-// a recorded visit). Visits not among `known` (recorded before the period, for one) are read
-// one by one and kept in `extra`.
-std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<OrderRow>& orders,
+// The id of the visit each order of `orders` (sorted by id) came from, in the same order (0
+// without a recorded visit).
+std::vector<std::int64_t> attributedVisitIds(Db& db, const std::vector<OrderRow>& orders);
+
+// The visits of `visitIds` (as attributedVisitIds gives them), null where there is none.
+// Visits not among `known` (recorded before the period, for one) are read one by one and
+// kept in `extra`.
+std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int64_t>& visitIds,
                                               const std::vector<VisitRow>& known, unsigned fields,
                                               std::deque<VisitRow>& extra, TextIds& texts);
+
+// Runs aside(connection) on a second connection of `pool`, on a thread of its own, while
+// here() runs on the calling thread: an answer reads two tables at once on two cores. Each
+// statement reads its own snapshot, as it does on one connection outside a transaction.
+// Without a pool or a free connection in it, aside(db) and then here() run in turn, and the
+// first exception ends the work. On two threads, an exception of either is rethrown once
+// both have ended.
+void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here);
+
+// Sorts `items` by key(item), an unsigned 64-bit number, keeping items of equal keys in
+// their order: four passes of 16 bits each, a pass skipped where every key has the same
+// digit. A few linear passes cost less than a comparison sort's n log n steps over a few
+// hundred thousand rows. Being stable, sorting by a second key and then by the first gives
+// the order of the pair.
+template <class T, class Key>
+void radixSort(std::vector<T>& items, Key key) {
+  if (items.size() < 2) return;
+  std::vector<T> moved(items.size());
+  std::vector<std::size_t> starts(1 << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & 0xffff); };
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const auto& item : items) ++starts[digit(item)];
+    if (starts[digit(items.front())] == items.size()) continue;
+    std::size_t next = 0;
+    for (auto& start : starts) next += std::exchange(start, next);
+    for (auto& item : items) moved[starts[digit(item)]++] = std::move(item);
+    items.swap(moved);
+  }
+}
 
 // How many distinct values `values` holds (it is sorted in the process).
 std::size_t countDistinct(std::vector<std::uint64_t>& values);

@@ -51,6 +51,25 @@ std::map<std::int64_t, EventInfo> organizerEvents(Db& db, std::int64_t org) {
   return events;
 }
 
+// Every order of the period, paid or not, counted by payment method: one pass over the index.
+void countByPaymentMethod(Db& db, std::int64_t org, const AnalyticsPeriod& p,
+                          std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>>& byMethod,
+                          std::int64_t& created, std::int64_t& paidCount) {
+  Stmt orders(db, std::string("SELECT coalesce(o.payment_method, 'other'), o.status_id = " SQL_ORDER_PAID
+                              " FROM orders o INDEXED BY orders_by_time_with_payment"
+                              " WHERE o.organizer_id = ?1 AND o.created_at >= ?2 AND o.created_at < ?3") +
+                      (p.eventId ? " AND o.event_id = ?4" : ""));
+  bindPeriod(orders, org, p);
+  while (orders.step()) {
+    auto method = orders.textView(0);
+    auto it = byMethod.find(method);
+    if (it == byMethod.end()) it = byMethod.emplace(std::string(method), std::pair<std::int64_t, std::int64_t>{}).first;
+    const bool isPaid = orders.integer(1) != 0;
+    ++it->second.first, ++created;
+    if (isPaid) ++it->second.second, ++paidCount;
+  }
+}
+
 }  // namespace
 
 json AnalyticsStore::sales(const AnalyticsPeriod& p) {
@@ -75,8 +94,26 @@ json AnalyticsStore::sales(const AnalyticsPeriod& p) {
 }
 
 json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
-  const auto orders = paidOrders(m_db, m_org, p, false);
-  const auto tickets = ticketsPerOrder(m_db, orders);
+  // The orders and their tickets on a second connection while this one reads the visits.
+  std::vector<OrderRow> orders;
+  std::vector<std::int64_t> tickets;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> seen;  // event, visitor
+  alongside(
+      m_pool, m_db,
+      [&](Db& db) {
+        orders = paidOrders(db, m_org, p, false);
+        tickets = ticketsPerOrder(db, orders);
+      },
+      [&] {
+        TextIds texts;
+        const auto visits = periodVisits(m_db, m_org, p, false, kVisitCore, texts);
+        seen.reserve(visits.size());
+        for (const auto& v : visits) seen.emplace_back(v.eventId, v.session);
+        // Only the grouping of equal pairs matters here: by visitor, then by event.
+        radixSort(seen, [](const auto& s) { return s.second; });
+        radixSort(seen, [](const auto& s) { return static_cast<std::uint64_t>(s.first); });
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+      });
   struct Figures {
     double revenue = 0;
     std::int64_t tickets = 0, viewers = 0;
@@ -89,11 +126,6 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
     f.revenue += orders[i].amount;
     f.tickets += tickets[i];
   }
-  TextIds texts;
-  std::vector<std::pair<std::int64_t, std::uint64_t>> seen;  // event, visitor
-  for (const auto& v : periodVisits(m_db, m_org, p, false, kVisitCore, texts)) seen.emplace_back(v.eventId, v.session);
-  std::sort(seen.begin(), seen.end());
-  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
   for (const auto& [eventId, _] : seen) ++byEvent[eventId].viewers;
 
   struct Row {
@@ -171,10 +203,18 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
 
 json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   TextIds texts;
-  const auto visits = periodVisits(m_db, m_org, p, true, kVisitTags, texts);
-  const auto orders = paidOrders(m_db, m_org, p, true);
+  std::vector<VisitRow> visits;
+  std::vector<OrderRow> orders;
+  std::vector<std::int64_t> originIds;
+  alongside(
+      m_pool, m_db,
+      [&](Db& db) {
+        orders = paidOrders(db, m_org, p, true);
+        originIds = attributedVisitIds(db, orders);
+      },
+      [&] { visits = periodVisits(m_db, m_org, p, true, kVisitTags, texts); });
   std::deque<VisitRow> earlier;
-  const auto origins = attributedVisits(m_db, orders, visits, kVisitTags, earlier, texts);
+  const auto origins = attributedVisits(m_db, originIds, visits, kVisitTags, earlier, texts);
   // A missing tag reads "—", and groups with a tag of that very text.
   const int none = texts.id(kNone);
   auto tag = [&](const VisitRow& v, UtmTag t) { return v.tags[t] == TextIds::kNull ? none : v.tags[t]; };
@@ -325,10 +365,22 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
 
 json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   TextIds texts;
-  const auto visits = periodVisits(m_db, m_org, p, true, kVisitDevice, texts);
-  const auto paid = paidOrders(m_db, m_org, p, true);
+  std::vector<VisitRow> visits;
+  std::vector<OrderRow> paid;
+  std::vector<std::int64_t> originIds;
+  // Every order of the period, paid or not, by payment method.
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> byMethod;  // orders, paid
+  std::int64_t created = 0, paidCount = 0;
+  alongside(
+      m_pool, m_db,
+      [&](Db& db) {
+        paid = paidOrders(db, m_org, p, true);
+        originIds = attributedVisitIds(db, paid);
+        countByPaymentMethod(db, m_org, p, byMethod, created, paidCount);
+      },
+      [&] { visits = periodVisits(m_db, m_org, p, true, kVisitDevice, texts); });
   std::deque<VisitRow> earlier;
-  const auto origins = attributedVisits(m_db, paid, visits, kVisitDevice, earlier, texts);
+  const auto origins = attributedVisits(m_db, originIds, visits, kVisitDevice, earlier, texts);
 
   // One visitor looking at one event counts once, at the furthest step any of their visits
   // reached, with the greatest device and channel name among those visits.
@@ -340,9 +392,9 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   std::vector<Pair> pairs;
   pairs.reserve(visits.size());
   for (const auto& v : visits) pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-    return a.session != b.session ? a.session < b.session : a.eventId < b.eventId;
-  });
+  // By visitor, then by event: the same pair's visits side by side.
+  radixSort(pairs, [](const Pair& pair) { return static_cast<std::uint64_t>(pair.eventId); });
+  radixSort(pairs, [](const Pair& pair) { return pair.session; });
   auto greater = [&](int a, int b) { return texts.text(a) < texts.text(b) ? b : a; };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -359,26 +411,6 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   std::array<std::int64_t, 4> reached{};  // pairs at step >= 1, 2, 3, 4
   for (const auto& pair : pairs)
     for (int s = 1; s <= pair.step; ++s) ++reached[static_cast<std::size_t>(s - 1)];
-
-  // Every order of the period, paid or not, by payment method: one pass over the index.
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> byMethod;  // orders, paid
-  std::int64_t created = 0, paidCount = 0;
-  {
-    Stmt orders(m_db, std::string("SELECT coalesce(o.payment_method, 'other'), o.status_id = " SQL_ORDER_PAID
-                                  " FROM orders o INDEXED BY orders_by_time_with_payment"
-                                  " WHERE o.organizer_id = ?1 AND o.created_at >= ?2 AND o.created_at < ?3") +
-                          (p.eventId ? " AND o.event_id = ?4" : ""));
-    bindPeriod(orders, m_org, p);
-    while (orders.step()) {
-      auto method = orders.textView(0);
-      auto it = byMethod.find(method);
-      if (it == byMethod.end())
-        it = byMethod.emplace(std::string(method), std::pair<std::int64_t, std::int64_t>{}).first;
-      const bool isPaid = orders.integer(1) != 0;
-      ++it->second.first, ++created;
-      if (isPaid) ++it->second.second, ++paidCount;
-    }
-  }
 
   static constexpr std::array<const char*, 6> kSteps = {"page_open",     "buy_click",     "select_session",
                                                         "select_ticket", "order_created", "paid"};
@@ -410,7 +442,8 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
     std::vector<std::pair<int, std::uint64_t>> buyers;
     for (const VisitRow* v : origins)
       if (v) buyers.emplace_back(v->*ofVisit, v->session);
-    std::sort(buyers.begin(), buyers.end());
+    radixSort(buyers, [](const auto& b) { return b.second; });
+    radixSort(buyers, [](const auto& b) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.first)); });
     buyers.erase(std::unique(buyers.begin(), buyers.end()), buyers.end());
     std::map<int, std::int64_t> bought;
     for (const auto& [key, _] : buyers) ++bought[key];

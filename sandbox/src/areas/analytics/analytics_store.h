@@ -13,8 +13,10 @@ enum class UtmGrouping { Source, SourceMedium, Campaign, Content };
 
 class AnalyticsStore {
  public:
-  AnalyticsStore(Db& db, std::int64_t organizerId, std::string currencyCode)
-      : m_db(db), m_org(organizerId), m_currency(std::move(currencyCode)) {}
+  // With a pool, an answer reads its orders on a second connection of it while `db` reads
+  // the visits.
+  AnalyticsStore(Db& db, std::int64_t organizerId, std::string currencyCode, DbPool* pool = nullptr)
+      : m_db(db), m_pool(pool), m_org(organizerId), m_currency(std::move(currencyCode)) {}
 
   // Revenue and sold tickets of paid orders, per day that has any.
   nlohmann::json sales(const AnalyticsPeriod& period);
@@ -26,6 +28,7 @@ class AnalyticsStore {
 
  private:
   Db& m_db;
+  DbPool* m_pool;
   std::int64_t m_org;
   std::string m_currency;
 };
