@@ -13,6 +13,7 @@
 #include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
+#include "StartupTrace.h"
 #include "UpdateRelaunch.h"
 #include "Updater.h"
 
@@ -152,6 +153,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     AppSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    startuptrace::mark("application object");
     QApplication::setApplicationName(QString::fromLatin1(appconfig::kProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(appconfig::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(appconfig::kApplicationId));
@@ -176,6 +178,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
         return kExitFatal;
     }
 
+    startuptrace::mark("application context");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context->windowIcon)));
 
     auto* profile = new QWebEngineProfile(QString::fromLatin1(appconfig::kProfileName));
@@ -184,6 +187,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
         delete profile;
         return fatalStart(QStringLiteral("cannot create the web profile's storage folder %1").arg(path));
     }
+    startuptrace::mark("web profile");
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
@@ -218,6 +222,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     int status = 0;
     {
         auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
+        startuptrace::mark("window and page");
         QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
             window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent),
                                         QJsonArray::fromStringList(urls));
@@ -240,6 +245,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
                                                                      {QStringLiteral("ok"), ok}});
                          });
         window->show();
+        startuptrace::mark("window shown");
         qInstallMessageHandler(g_defaultMessages);
         status = QApplication::exec();
     }
@@ -266,6 +272,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
 
 int main(int argc, char** argv)
 {
+    startuptrace::mark("main");
     configureDevTools();
 
     // The first native service: a later launch hands its arguments over and leaves before the
