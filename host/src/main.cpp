@@ -10,6 +10,8 @@
 #include "MainWindow.h"
 #include "Opener.h"
 #include "QuitOnSignal.h"
+#include "SecretPrefetch.h"
+#include "SecretRules.h"
 #include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
@@ -166,6 +168,12 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
             return kExitNotStarted;
     }
 
+    // Asked before the web engine starts: every start's page waits for the session, and the
+    // store's answer is there by the time the page asks.
+    KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
+    PrefetchingSecretStore sessionSecrets(secrets, QString::fromLatin1(secretrules::kSessionKey));
+    startuptrace::mark("credential store asked for the session");
+
     std::optional<AppContext> context;
     const StackThreadResult built
         = runOnStackThread("zentia-context", kContextStack, [&] { context = buildAppContext(embeddedAssets()); });
@@ -209,8 +217,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     Updater updater(updaterConfig());
     services.updater = &updater;
     services.appVersion = updater.config().version;
-    KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
-    services.secrets = &secrets;
+    services.secrets = &sessionSecrets;
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);
