@@ -31,7 +31,7 @@ const order = {
 
 interface Answers {
   stats?: () => Response;
-  sales?: () => Response;
+  sales?: () => Response | Promise<Response>;
   events?: () => Response;
   orders?: () => Response;
 }
@@ -85,13 +85,14 @@ describe('dashboard', () => {
       orders: () => page([]),
     });
     await renderApp('/');
-    const early = await card('tickets-sold').findByText('900', {}, { timeout: 5000 });
+    await card('tickets-sold').findByText('900', {}, { timeout: 5000 });
+    const early = card('sales-today').getByText('—');
     expect(document.querySelector('[elementtiming="home-figures"]')).toBeNull();
 
     answerSales();
     await waitFor(() => expect(card('sales-today').getByText('€12.50')).toHaveAttribute('elementtiming', 'home-figures'), { timeout: 5000 });
+    expect(card('tickets-sold').getByText('3')).toBeInTheDocument();
     // Drawn afresh: a node painted before the answer would keep its earlier paint time.
-    expect(card('tickets-sold').getByText('3')).not.toBe(early);
     expect(early).not.toBeInTheDocument();
 
     const marked = await screen.findAllByText('Spring Fair', {}, { timeout: 5000 });

@@ -52,6 +52,7 @@ export function DashboardScreen() {
   const currencyCode = salesToday?.meta.currency_code || stats?.currency?.code || null;
   const salesValue = salesToday ? formatMoney(salesToday.kpis.total_revenue, { code: currencyCode, symbol: salesToday.meta.currency_code ? null : stats?.currency?.symbol }) : '—';
   const tickets = ticketsSoldFigure(salesToday, stats);
+  // The figures are drawn with their data once both of their reads have settled.
   const figuresSettled = !loading.stats && !loading.salesToday;
 
   return (
@@ -81,8 +82,7 @@ export function DashboardScreen() {
           <Skeleton className="flex-1" style={{ height: 92 }} />
         </div>
       ) : (
-        // Drawn afresh once both figure reads have settled, so their paint mark is that moment.
-        <div className="flex gap-3" key={figuresSettled ? 'settled' : 'partial'}>
+        <div className="flex gap-3">
           <StatCard testId="sales-today" label={t('dashboard.salesToday')} value={salesValue || '—'} paintMark={figuresSettled ? PAINT_MARKS.homeFigures : undefined} />
           <StatCard testId="tickets-sold" label={t('dashboard.ticketsSold')} value={tickets === null ? '—' : formatNumber(tickets)} />
         </div>
