@@ -278,16 +278,16 @@ async function main() {
   if (!(pairs >= 1)) fail(`PAIRS must be a positive number, got ${process.argv[2]}`);
   await startSandbox();
   const guestBus = startSecretService('guest-secrets');
-  const userBus = startSecretService('user-secrets');
   let fresh = 0;
   const guestEnv = () => ({ ...makeHome(`guest-${fresh++}`).env, DBUS_SESSION_BUS_ADDRESS: guestBus });
   const hosts = [{ name: '', bin: hostBin }, ...(baselineBin ? [{ name: ' [baseline]', bin: baselineBin }] : [])];
 
   const kinds = [{ key: 'bare', label: 'bare window first paint', bin: bareBin, scheme: 'bare-app:', marks: ['first-contentful-paint'], portEnv: 'QTWEBENGINE_REMOTE_DEBUGGING', env: () => makeHome(`bare-${fresh++}`).env }];
   for (const h of hosts) {
-    // Each build signs in on a home of its own: its profile and caches are its own too.
+    // Each build signs in on a home and a credential store of its own: the session one build
+    // keeps must not make the other start signed in before it signed in itself.
     const user = makeHome(`user${h.name ? '-baseline' : ''}`);
-    const userEnv = { ...user.env, DBUS_SESSION_BUS_ADDRESS: userBus };
+    const userEnv = { ...user.env, DBUS_SESSION_BUS_ADDRESS: startSecretService(`user-secrets${h.name ? '-baseline' : ''}`) };
     await signIn(h.bin, { env: userEnv });
     kinds.push(
       { key: `sign-in${h.name}`, label: `sign-in painted, guest${h.name}`, bin: h.bin, scheme: 'zentia-app:', marks: ['sign-in'], portEnv: 'ZENTIA_DEVTOOLS_PORT', env: guestEnv },
