@@ -23,8 +23,9 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override
     {
         auto* buffer = new QBuffer(job);
-        buffer->setData(QByteArrayLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Bare</title></head>"
-                                          "<body><h1>A bare window</h1></body></html>"));
+        buffer->setData(
+            QByteArrayLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Bare</title></head>"
+                              "<body><h1>A bare window</h1></body></html>"));
         buffer->open(QIODevice::ReadOnly);
         job->reply(QByteArrayLiteral("text/html"), buffer);
     }
