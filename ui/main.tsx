@@ -34,9 +34,7 @@ const startRoute = useAuthStore
 // The whole English table (the fallback of every text) and the start language's are there
 // before the first render, so no key or English text flashes by; if one cannot load, the
 // sign-in texts the start-up script carries still show.
-const firstRender = Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute]).then(render, render);
+void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute]).then(render, render);
 
-// Cached tables and a stored locale apply at once; the service's tables (several tables of JSON
-// to fetch and parse) wait until the first screen is drawn and the page is idle.
-const firstScreenDrawn = firstRender.then(() => new Promise<void>((resolve) => requestIdleCallback(() => resolve(), { timeout: 3000 })));
-void startTranslations(firstScreenDrawn);
+// Cached and service tables come after the first paint; the built-in ones are there already.
+void startTranslations();

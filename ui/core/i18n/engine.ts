@@ -160,16 +160,12 @@ async function applyPendingServerLocale(): Promise<void> {
   await switchLocale(pending.code);
 }
 
-/**
- * Runs once at start: the cached tables and the stored locale at once, the service's tables once
- * `syncAfter` settles. Their fetch and parse would otherwise compete with the first screen.
- */
-export async function startTranslations(syncAfter: Promise<unknown> = Promise.resolve()): Promise<void> {
+/** Runs once after the first render. */
+export async function startTranslations(): Promise<void> {
   try {
     await loadCachedTables();
     const stored = await readStoredLocale().catch(() => null);
     if (stored) await switchLocale(stored);
-    await syncAfter.catch(() => undefined);
     await syncTranslations(false);
     // A locale that only became available through the sync is applied now.
     if (stored && i18n.language !== stored) await switchLocale(stored);

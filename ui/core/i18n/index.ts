@@ -19,7 +19,7 @@ export async function refreshTranslations(force = false): Promise<void> {
   return (await engine()).syncTranslations(force);
 }
 
-/** The start-up sequence: cached tables, the chosen locale, then (after `syncAfter`) the service's tables. */
-export async function startTranslations(syncAfter?: Promise<unknown>): Promise<void> {
-  return (await engine()).startTranslations(syncAfter);
+/** The start-up sequence: cached tables, the chosen locale, then the service's tables. */
+export async function startTranslations(): Promise<void> {
+  return (await engine()).startTranslations();
 }

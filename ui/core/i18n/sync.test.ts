@@ -304,22 +304,6 @@ describe('start-up', () => {
     expect(i18n.getFixedT('ru')('common.retry')).toBe('Из кэша');
   });
 
-  it("applies the cached tables and the stored locale at once, and fetches the service's tables only once told to", async () => {
-    store('zentia.app.locale', 'ru');
-    store('i18n.bundle.ru', JSON.stringify({ common: { retry: 'Из кэша' } }));
-    const svc = service({ de: { version: 'd1', table: { common: { retry: 'Wiederholen' } } } });
-    let drawn: () => void = () => undefined;
-    const started = startTranslations(new Promise<void>((r) => (drawn = r)));
-    await vi.waitFor(() => expect(i18n.t('common.retry')).toBe('Из кэша'));
-    expect(i18n.language).toBe('ru');
-    await new Promise((r) => setTimeout(r, 20));
-    expect(svc.manifestCalls).toBe(0);
-
-    drawn();
-    await started;
-    expect(svc.manifestCalls).toBe(1);
-  });
-
   it('a stored locale that becomes available only through the sync is applied after it', async () => {
     store('zentia.app.locale', 'de');
     service({ de: { version: 'd1', table: { common: { retry: 'Wiederholen' } } } });
