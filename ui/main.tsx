@@ -2,6 +2,7 @@ import { createRouter, RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/styles.css';
+import { prepareStartRoute, useAuthStore } from './core/auth';
 // Translations are set up before anything renders.
 import { FALLBACK_LANGUAGE, i18n, loadBuiltInTable, startTranslations } from './core/i18n';
 import { queryClient } from './core/query';
@@ -23,10 +24,17 @@ const render = () =>
       <RouterProvider router={router} />
     </StrictMode>,
   );
+// The session is read while the tables load, and the first route is settled for it: the first
+// render draws the sign-in screen or the home tab, not a spinner, and a guest's start never
+// loads the home tab's code. If the read fails the gate shows the spinner and reads again.
+const startRoute = useAuthStore
+  .getState()
+  .hydrate()
+  .then(() => prepareStartRoute(useAuthStore.getState().status, router));
 // The whole English table (the fallback of every text) and the start language's are there
 // before the first render, so no key or English text flashes by; if one cannot load, the
 // sign-in texts the start-up script carries still show.
-void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language)]).then(render, render);
+void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute]).then(render, render);
 
 // Cached and service tables come after the first paint; the built-in ones are there already.
 void startTranslations();

@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "AssetResolver.h"
 #include "Brotli.h"
+#include "StartupTrace.h"
 
 #include <QBuffer>
 #include <QLoggingCategory>
@@ -52,4 +53,5 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     buffer->setData(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())));
     buffer->open(QIODevice::ReadOnly);
     job->reply(QByteArray::fromStdString(type), buffer);
+    startuptrace::mark("served " + path);
 }

@@ -5,6 +5,7 @@
 #include "Opener.h"
 #include "SecretRules.h"
 #include "SecretStore.h"
+#include "StartupTrace.h"
 #include "Updater.h"
 
 #include <QJsonArray>
@@ -269,6 +270,7 @@ BridgeResult readSecret(CommandContext& context, const QJsonObject& args)
     const auto key = stringArg(args, "key");
     if (auto refused = secretRefusal(context, key))
         return *refused;
+    startuptrace::mark("page asked the credential store");
     context.services.secrets->read(*key, context.deferReply());
     return BridgeResult::later();
 }

@@ -1,6 +1,7 @@
 #include "SecretStore.h"
 
 #include "SecretRules.h"
+#include "StartupTrace.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -60,7 +61,10 @@ void KeychainSecretStore::read(const QString& key, Done done)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_service, this);
     job->setKey(key);
-    runJob(job, StoreOperation::Read, std::move(done));
+    runJob(job, StoreOperation::Read, [done = std::move(done)](const BridgeResult& result) {
+        startuptrace::mark("credential store read answered");
+        done(result);
+    });
 }
 
 void KeychainSecretStore::write(const QString& key, const QString& value, Done done)

@@ -10,9 +10,12 @@
 #include "MainWindow.h"
 #include "Opener.h"
 #include "QuitOnSignal.h"
+#include "SecretPrefetch.h"
+#include "SecretRules.h"
 #include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
+#include "StartupTrace.h"
 #include "UpdateRelaunch.h"
 #include "Updater.h"
 
@@ -152,6 +155,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     AppSchemeHandler::registerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    startuptrace::mark("application object");
     QApplication::setApplicationName(QString::fromLatin1(appconfig::kProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(appconfig::kVersion));
     QApplication::setDesktopFileName(QString::fromLatin1(appconfig::kApplicationId));
@@ -163,6 +167,12 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
         if (role == SingleInstance::Role::Refused)
             return kExitNotStarted;
     }
+
+    // Asked before the web engine starts: every start's page waits for the session, and the
+    // store's answer is there by the time the page asks.
+    KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
+    PrefetchingSecretStore sessionSecrets(secrets, QString::fromLatin1(secretrules::kSessionKey));
+    startuptrace::mark("credential store asked for the session");
 
     std::optional<AppContext> context;
     const StackThreadResult built
@@ -176,6 +186,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
         return kExitFatal;
     }
 
+    startuptrace::mark("application context");
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context->windowIcon)));
 
     auto* profile = new QWebEngineProfile(QString::fromLatin1(appconfig::kProfileName));
@@ -184,6 +195,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
         delete profile;
         return fatalStart(QStringLiteral("cannot create the web profile's storage folder %1").arg(path));
     }
+    startuptrace::mark("web profile");
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
@@ -205,8 +217,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     Updater updater(updaterConfig());
     services.updater = &updater;
     services.appVersion = updater.config().version;
-    KeychainSecretStore secrets(QString::fromLatin1(appconfig::kApplicationId));
-    services.secrets = &secrets;
+    services.secrets = &sessionSecrets;
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);
@@ -218,6 +229,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     int status = 0;
     {
         auto window = std::make_unique<MainWindow>(profile, startUrl(), opener, services);
+        startuptrace::mark("window and page");
         QObject::connect(&deepLinks, &DeepLinks::received, window->bridge(), [&window](const QStringList& urls) {
             window->bridge()->emitEvent(QString::fromLatin1(BridgeDispatcher::kNewDeepLinkEvent),
                                         QJsonArray::fromStringList(urls));
@@ -240,6 +252,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
                                                                      {QStringLiteral("ok"), ok}});
                          });
         window->show();
+        startuptrace::mark("window shown");
         qInstallMessageHandler(g_defaultMessages);
         status = QApplication::exec();
     }
@@ -266,6 +279,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
 
 int main(int argc, char** argv)
 {
+    startuptrace::mark("main");
     configureDevTools();
 
     // The first native service: a later launch hands its arguments over and leaves before the

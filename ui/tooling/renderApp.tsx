@@ -11,13 +11,18 @@ export function setWindowWidth(width: number, height = 800): void {
   window.dispatchEvent(new Event('resize'));
 }
 
-/** Renders the whole app, route tree and gate included, starting at `path`. */
-export async function renderApp(path: string) {
-  const router = createRouter({
+/** The app's router over the whole route tree, at `path`, not rendered. */
+export function appRouter(path: string) {
+  return createRouter({
     routeTree,
     history: createMemoryHistory({ initialEntries: [path] }),
     context: { queryClient },
   });
+}
+
+/** Renders the whole app, route tree and gate included, starting at `path`. */
+export async function renderApp(path: string) {
+  const router = appRouter(path);
   let view!: ReturnType<typeof render>;
   await act(async () => {
     view = render(<RouterProvider router={router} />);

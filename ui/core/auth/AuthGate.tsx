@@ -5,7 +5,7 @@ import { onAppActive } from '../appActivity';
 import { refreshTranslations } from '../i18n/sync';
 import { FullScreenSpinner } from '../layout/Spinner';
 import { useAuthStore } from './authStore';
-import { gateRedirect, routeAreaOf } from './gate';
+import { gateRedirect, isNotFoundMatch, routeAreaOf } from './gate';
 
 /**
  * Owns the session's life on the page: fills the session from storage, signs out when the
@@ -23,11 +23,6 @@ export function AuthGate({ children }: { children: ReactNode }) {
     };
   }, []);
   return <>{children}</>;
-}
-
-// The router marks the match that shows its not-found screen with an internal flag.
-function isNotFoundMatch(match: { status: string }): boolean {
-  return match.status === 'notFound' || (match as { _notFound?: boolean })._notFound === true;
 }
 
 /**

@@ -8,6 +8,11 @@ export const SIGN_IN_GROUP = '/(auth)';
 export const SIGN_IN_PATH = '/login';
 export const HOME_PATH = '/';
 
+// The router marks the match that shows its not-found screen with an internal flag.
+export function isNotFoundMatch(match: { status: string }): boolean {
+  return match.status === 'notFound' || (match as { _notFound?: boolean })._notFound === true;
+}
+
 export function routeAreaOf(routeIds: readonly string[], notFound: boolean): RouteArea {
   if (routeIds.some((id) => id === SIGN_IN_GROUP || id.startsWith(SIGN_IN_GROUP + '/'))) return 'signIn';
   if (notFound) return 'open';

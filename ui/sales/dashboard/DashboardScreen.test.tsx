@@ -1,4 +1,4 @@
-import { screen, within } from '@testing-library/react';
+import { screen, waitFor, within } from '@testing-library/react';
 import { http, HttpResponse } from 'msw';
 import { describe, expect, it } from 'vitest';
 import { renderApp } from '../../tooling/renderApp';
@@ -31,7 +31,7 @@ const order = {
 
 interface Answers {
   stats?: () => Response;
-  sales?: () => Response;
+  sales?: () => Response | Promise<Response>;
   events?: () => Response;
   orders?: () => Response;
 }
@@ -67,6 +67,37 @@ describe('dashboard', () => {
     expect(await card('sales-today').findByText('€12.50', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(card('tickets-sold').getByText('0')).toBeInTheDocument();
     expect(await screen.findByText('No orders yet')).toBeInTheDocument();
+  }, 20_000);
+
+  // The start-up bench reads these marks: text painted before the figures settled must not carry
+  // one, or "home painted with its data" would be read off a half-filled screen.
+  it('marks the figure cards for the paint timeline only once both figure reads settled, and only the first event', async () => {
+    let answerSales: () => void = () => undefined;
+    const salesAnswered = new Promise<void>((r) => (answerSales = r));
+    const events = [
+      { uuid: 'e-1', name: 'Spring Fair', start_date: '2099-05-01' },
+      { uuid: 'e-2', name: 'Summer Fair', start_date: '2099-06-01' },
+    ];
+    service({
+      stats: () => ok({ total_tickets_sold: 900 }),
+      sales: async () => (await salesAnswered, today([3])),
+      events: () => page(events),
+      orders: () => page([]),
+    });
+    await renderApp('/');
+    await card('tickets-sold').findByText('900', {}, { timeout: 5000 });
+    const early = card('sales-today').getByText('—');
+    expect(document.querySelector('[elementtiming="home-figures"]')).toBeNull();
+
+    answerSales();
+    await waitFor(() => expect(card('sales-today').getByText('€12.50')).toHaveAttribute('elementtiming', 'home-figures'), { timeout: 5000 });
+    expect(card('tickets-sold').getByText('3')).toBeInTheDocument();
+    // Drawn afresh: a node painted before the answer would keep its earlier paint time.
+    expect(early).not.toBeInTheDocument();
+
+    const marked = await screen.findAllByText('Spring Fair', {}, { timeout: 5000 });
+    expect(marked.filter((e) => e.getAttribute('elementtiming') === 'home-event')).toHaveLength(1);
+    expect(document.querySelectorAll('[elementtiming="home-event"]')).toHaveLength(1);
   }, 20_000);
 
   it('shows the error block only when all four reads failed', async () => {

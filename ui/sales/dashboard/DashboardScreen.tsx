@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { SectionHeader, SectionState, Skeleton, SkeletonRow } from '../../core/components';
 import { useAuthStore } from '../../core/auth';
 import { formatMoney, formatNumber } from '../../core/format';
+import { PAINT_MARKS } from '../../core/paintMarks';
 import { SalesIcon, type SalesIconName } from '../analytics/components/SalesIcon';
 import { StatCard } from '../analytics/components/StatCard';
 import { dashboardInitials, firstName, greetingKey, ticketsSoldFigure } from './dashboardRules';
@@ -51,6 +52,8 @@ export function DashboardScreen() {
   const currencyCode = salesToday?.meta.currency_code || stats?.currency?.code || null;
   const salesValue = salesToday ? formatMoney(salesToday.kpis.total_revenue, { code: currencyCode, symbol: salesToday.meta.currency_code ? null : stats?.currency?.symbol }) : '—';
   const tickets = ticketsSoldFigure(salesToday, stats);
+  // The figures are drawn with their data once both of their reads have settled.
+  const figuresSettled = !loading.stats && !loading.salesToday;
 
   return (
     <div className="mx-auto flex w-full max-w-5xl flex-col gap-6 px-6 py-6" data-testid="dashboard-screen">
@@ -80,7 +83,7 @@ export function DashboardScreen() {
         </div>
       ) : (
         <div className="flex gap-3">
-          <StatCard testId="sales-today" label={t('dashboard.salesToday')} value={salesValue || '—'} />
+          <StatCard testId="sales-today" label={t('dashboard.salesToday')} value={salesValue || '—'} paintMark={figuresSettled ? PAINT_MARKS.homeFigures : undefined} />
           <StatCard testId="tickets-sold" label={t('dashboard.ticketsSold')} value={tickets === null ? '—' : formatNumber(tickets)} />
         </div>
       )}
@@ -100,8 +103,8 @@ export function DashboardScreen() {
             </>
           ) : upcomingEvents.length > 0 ? (
             <div className="flex flex-col gap-2">
-              {upcomingEvents.map((e) => (
-                <EventCard key={e.uuid} event={e} onPress={(uuid) => void navigate({ to: '/events/$uuid', params: { uuid } })} />
+              {upcomingEvents.map((e, i) => (
+                <EventCard key={e.uuid} event={e} first={i === 0} onPress={(uuid) => void navigate({ to: '/events/$uuid', params: { uuid } })} />
               ))}
             </div>
           ) : (

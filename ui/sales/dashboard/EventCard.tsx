@@ -1,11 +1,12 @@
 import { useTranslation } from 'react-i18next';
 import { StatusBadge } from '../../core/components';
 import { formatEventDate } from '../../core/format';
+import { PAINT_MARKS } from '../../core/paintMarks';
 import type { EventSummary } from './dashboardEvents.api';
 import { eventBadge, eventColors, eventLetter } from './dashboardRules';
 
 /** An upcoming event on the home screen: its letter, date, sales or venue, and status. */
-export function EventCard({ event, onPress }: { event: EventSummary; onPress: (uuid: string) => void }) {
+export function EventCard({ event, onPress, first = false }: { event: EventSummary; onPress: (uuid: string) => void; first?: boolean }) {
   const { t } = useTranslation();
   const colors = eventColors(event.name);
   const total = event.stats?.tickets_total;
@@ -28,7 +29,9 @@ export function EventCard({ event, onPress }: { event: EventSummary; onPress: (u
         {eventLetter(event.name)}
       </span>
       <span className="min-w-0 flex-1">
-        <span className="block truncate text-sm font-semibold text-ink">{event.name}</span>
+        <span className="block truncate text-sm font-semibold text-ink" elementtiming={first ? PAINT_MARKS.homeEvent : undefined}>
+          {event.name}
+        </span>
         {subline !== '' && <span className="block truncate text-xs text-ink-secondary">{subline}</span>}
       </span>
       <StatusBadge tone={badge.tone} label={t(`eventStatus.${badge.status}`)} />

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { Button, Input } from '../../components';
 import { env } from '../../env';
 import { BrandMark } from '../../layout/BrandMark';
+import { PAINT_MARKS } from '../../paintMarks';
 import { useLoginMutation } from '../authMutations';
 import { isAppleSignInEnabled } from '../providers';
 import { useAppleAuth, useGoogleAuth } from '../providers/useProviderAuth';
@@ -30,7 +31,7 @@ export function LoginScreen() {
       <div className="flex flex-col items-start gap-4">
         <BrandMark size={56} withWordmark={false} />
         <div className="flex flex-col gap-2">
-          <h1 className="text-[28px] font-bold leading-tight text-ink">{t('auth.login.title')}</h1>
+          <h1 className="text-[28px] font-bold leading-tight text-ink" elementtiming={PAINT_MARKS.signIn}>{t('auth.login.title')}</h1>
           <p className="text-base text-ink-secondary">{t('auth.login.subtitle')}</p>
         </div>
       </div>

@@ -9,6 +9,8 @@ export interface StatCardProps {
   delta?: DeltaView | null;
   size?: 'default' | 'large';
   testId?: string;
+  /** Marks the value's paint for the performance timeline (see core/paintMarks). */
+  paintMark?: string;
 }
 
 const DELTA_LOOK: Record<DeltaView['direction'], { icon: SalesIconName; color: string }> = {
@@ -18,14 +20,15 @@ const DELTA_LOOK: Record<DeltaView['direction'], { icon: SalesIconName; color: s
 };
 
 /** A figure with its label, and its change against the previous period when there is one. */
-export function StatCard({ label, value, sublabel, delta, size = 'default', testId }: StatCardProps) {
+export function StatCard({ label, value, sublabel, delta, size = 'default', testId, paintMark }: StatCardProps) {
   const { t } = useTranslation();
   const large = size === 'large';
   const look = delta ? DELTA_LOOK[delta.direction] : null;
   return (
     <div data-testid={testId} className={`flex min-w-0 flex-1 flex-col gap-1 rounded-2xl bg-surface-secondary p-4 ${large ? 'min-h-[112px]' : ''}`}>
       <span className="text-sm text-ink-secondary">{label}</span>
-      <span className={`truncate font-bold text-ink ${large ? 'text-3xl' : 'text-xl'}`} data-role="value">
+      {/* Drawn afresh when the mark comes, so the mark's paint time is that moment, not the first value's. */}
+      <span key={paintMark ?? ''} className={`truncate font-bold text-ink ${large ? 'text-3xl' : 'text-xl'}`} data-role="value" elementtiming={paintMark}>
         {value}
       </span>
       {sublabel && <span className="truncate text-xs text-ink-secondary">{sublabel}</span>}

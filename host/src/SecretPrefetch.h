@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SecretStore.h"
+
+#include <QObject>
+
+#include <memory>
+
+// Asks the store for one key as soon as it is made. The page's first read of the session waits
+// for it on every start; asked at start-up, the store's round trip (a few hundred milliseconds
+// on a busy machine) runs while the web engine starts instead of after the page's script has.
+// The early answer serves the reads of that key until the page writes or removes it; after
+// that, and for every other key, each call goes to the store. Like the store, it answers from
+// the event loop, never inside the call: the bridge sends a reply only after the call returned.
+class PrefetchingSecretStore : public SecretStore {
+public:
+    PrefetchingSecretStore(SecretStore& store, QString key);
+    ~PrefetchingSecretStore() override;
+
+    void read(const QString& key, Done done) override;
+    void write(const QString& key, const QString& value, Done done) override;
+    void remove(const QString& key, Done done) override;
+
+private:
+    // Shared with the store's pending answer, which may come after this object is gone.
+    struct Early;
+
+    SecretStore& m_store;
+    QString m_key;
+    std::shared_ptr<Early> m_early;
+    // Early answers are posted through it; they go with it.
+    QObject m_answers;
+};

@@ -1,0 +1,1 @@
+export { PAINT_MARKS, type PaintMark } from './paintMarks';
