@@ -13,8 +13,12 @@ export const CURRENCY_SYMBOLS: Readonly<Record<string, string>> = {
   PLN: 'zł',
 };
 
-/** Symbols written after the number, with a space. */
-const TRAILING_SYMBOLS = new Set(['din', 'zł']);
+/**
+ * Currencies whose symbol is written after the number, with a space. Known by code as well as
+ * by symbol: the service sends its own symbols ("дин." for the dinar), which no table can list.
+ */
+const TRAILING_CODES = new Set(['RSD', 'PLN']);
+const TRAILING_SYMBOLS = new Set(['din', 'дин.', 'zł']);
 
 export interface Currency {
   code?: string | null;
@@ -63,7 +67,7 @@ export function formatMoney(amount: unknown, currency?: Currency | null, options
   const code = typeof currency?.code === 'string' ? currency.code.trim() : '';
   const ownSymbol = typeof currency?.symbol === 'string' ? currency.symbol : '';
   const symbol = ownSymbol !== '' ? ownSymbol : code !== '' ? CURRENCY_SYMBOLS[code.toUpperCase()] : undefined;
-  if (symbol) return TRAILING_SYMBOLS.has(symbol) ? `${number} ${symbol}` : `${symbol}${number}`;
+  if (symbol) return TRAILING_SYMBOLS.has(symbol) || TRAILING_CODES.has(code.toUpperCase()) ? `${number} ${symbol}` : `${symbol}${number}`;
   return code !== '' ? `${number} ${code}` : number;
 }
 
