@@ -5,7 +5,6 @@ import L from 'leaflet';
 import 'leaflet/dist/leaflet.css';
 import './venueMap.css';
 import { mesh, feature } from 'topojson-client';
-import type { GeometryCollection, Topology } from 'topojson-specification';
 import type { MapLabel, ViewBox } from './places.api';
 
 export const DEFAULT_CENTER = { lat: 44.7866, lng: 20.4489 };
@@ -34,7 +33,10 @@ export interface VenueMapController {
   destroy: () => void;
 }
 
-type WorldTopology = Topology<{ countries: GeometryCollection; land: GeometryCollection }>;
+// The data's types as the TopoJSON client takes them.
+type TopoData = Parameters<typeof mesh>[0];
+type TopoObject = NonNullable<Parameters<typeof mesh>[1]>;
+type WorldTopology = TopoData & { objects: { countries: TopoObject; land: TopoObject } };
 
 async function drawBaseMap(map: L.Map, isLive: () => boolean) {
   const world = (await import('world-atlas/countries-50m.json')).default as unknown as WorldTopology;
