@@ -106,6 +106,10 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
 
 // The number of tickets of each order of `orders` (sorted by id), in the same order.
 std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders);
+// The same, the later half of the orders counted on a second connection of `pool` (see
+// alongside) while `db` counts the earlier half: counting a period's tickets is one long
+// pass over the tickets' order index, which two cores share.
+std::vector<std::int64_t> ticketsPerOrder(DbPool* pool, Db& db, const std::vector<OrderRow>& orders);
 
 // The id of the visit each order of `orders` (sorted by id) came from, in the same order (0
 // without a recorded visit).

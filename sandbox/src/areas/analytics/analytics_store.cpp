@@ -74,7 +74,7 @@ void countByPaymentMethod(Db& db, std::int64_t org, const AnalyticsPeriod& p,
 
 json AnalyticsStore::sales(const AnalyticsPeriod& p) {
   const auto orders = paidOrders(m_db, m_org, p, true);
-  const auto tickets = ticketsPerOrder(m_db, orders);
+  const auto tickets = ticketsPerOrder(m_pool, m_db, orders);
   std::map<std::int64_t, std::pair<double, std::int64_t>> byDay;
   for (std::size_t i = 0; i < orders.size(); ++i) {
     auto& day = byDay[(orders[i].createdAt - p.from()) / 86400];
