@@ -188,6 +188,15 @@ int TextIds::id(std::string_view text) {
   return next;
 }
 
+std::vector<int> TextIds::ranks() const {
+  std::vector<int> order(m_texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return text(a) < text(b); });
+  std::vector<int> rank(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rank[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  return rank;
+}
+
 std::vector<VisitRow> periodVisits(Db& db, std::int64_t org, const AnalyticsPeriod& p, bool narrowToEvent,
                                    unsigned fields, TextIds& texts) {
   const bool byEvent = narrowToEvent && p.eventId;

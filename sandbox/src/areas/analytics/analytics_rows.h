@@ -25,6 +25,9 @@ class TextIds {
   static constexpr int kNull = -1;
   int id(std::string_view text);
   const std::string& text(int id) const { return m_texts[static_cast<std::size_t>(id)]; }
+  std::size_t size() const { return m_texts.size(); }
+  // Each id's place among all the texts in byte order, for comparing texts by id.
+  std::vector<int> ranks() const;
 
  private:
   struct Hash {

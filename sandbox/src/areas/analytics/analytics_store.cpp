@@ -395,7 +395,10 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   // By visitor, then by event: the same pair's visits side by side.
   radixSort(pairs, [](const Pair& pair) { return static_cast<std::uint64_t>(pair.eventId); });
   radixSort(pairs, [](const Pair& pair) { return pair.session; });
-  auto greater = [&](int a, int b) { return texts.text(a) < texts.text(b) ? b : a; };
+  const auto rank = texts.ranks();
+  auto greater = [&](int a, int b) {
+    return rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)] ? b : a;
+  };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (kept > 0 && pairs[kept - 1].session == pairs[i].session && pairs[kept - 1].eventId == pairs[i].eventId) {
@@ -436,36 +439,50 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
 
   const auto viewPairs = reached[0], checkout = reached[3];
 
-  // Pairs and checkouts per device or channel of the pair, and purchases: distinct visitors
-  // whose visit, by its own device or channel, led to a paid order.
-  auto segment = [&](int Pair::*ofPair, int VisitRow::*ofVisit, const char* name) {
-    std::vector<std::pair<int, std::uint64_t>> buyers;
+  // Purchases per device and per channel: distinct visitors whose visit, by its own device
+  // or channel, led to a paid order. One sort by visitor serves both: within one visitor's
+  // visits (rarely more than one) each device or channel counts once.
+  std::vector<std::int64_t> boughtByDevice(texts.size(), 0), boughtByChannel(texts.size(), 0);
+  {
+    std::vector<const VisitRow*> buyers;
+    buyers.reserve(origins.size());
     for (const VisitRow* v : origins)
-      if (v) buyers.emplace_back(v->*ofVisit, v->session);
-    radixSort(buyers, [](const auto& b) { return b.second; });
-    radixSort(buyers, [](const auto& b) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.first)); });
-    buyers.erase(std::unique(buyers.begin(), buyers.end()), buyers.end());
-    std::map<int, std::int64_t> bought;
-    for (const auto& [key, _] : buyers) ++bought[key];
-    std::map<int, std::pair<std::int64_t, std::int64_t>> seen;
+      if (v) buyers.push_back(v);
+    radixSort(buyers, [](const VisitRow* v) { return v->session; });
+    std::vector<int> devices, channels;
+    auto countOnce = [](std::vector<int>& counted, int key, std::vector<std::int64_t>& into) {
+      if (std::find(counted.begin(), counted.end(), key) != counted.end()) return;
+      counted.push_back(key);
+      ++into[static_cast<std::size_t>(key)];
+    };
+    for (std::size_t i = 0; i < buyers.size(); ++i) {
+      if (i == 0 || buyers[i]->session != buyers[i - 1]->session) devices.clear(), channels.clear();
+      countOnce(devices, buyers[i]->device, boughtByDevice);
+      countOnce(channels, buyers[i]->channel, boughtByChannel);
+    }
+  }
+
+  // Pairs and checkouts per device or channel of the pair, with the purchases above.
+  auto segment = [&](int Pair::*ofPair, const std::vector<std::int64_t>& bought, const char* name) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen(texts.size());
     for (const auto& pair : pairs) {
-      auto& s = seen[pair.*ofPair];
+      auto& s = seen[static_cast<std::size_t>(pair.*ofPair)];
       ++s.first;
       if (pair.step >= 4) ++s.second;
     }
-    std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> ranked;
-    for (const auto& [id, figures] : seen) ranked.emplace_back(texts.text(id), figures);
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-      return a.second.first != b.second.first ? a.second.first > b.second.first : a.first < b.first;
+    std::vector<std::pair<int, std::pair<std::int64_t, std::int64_t>>> ranked;
+    for (std::size_t id = 0; id < seen.size(); ++id)
+      if (seen[id].first > 0) ranked.emplace_back(static_cast<int>(id), seen[id]);
+    std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
+      return a.second.first != b.second.first ? a.second.first > b.second.first
+                                              : texts.text(a.first) < texts.text(b.first);
     });
     json list = json::array();
-    for (const auto& [key, figures] : ranked) {
-      const int id = texts.id(key);
-      list.push_back({{name, key},
+    for (const auto& [id, figures] : ranked)
+      list.push_back({{name, texts.text(id)},
                       {"page_views_pairs", figures.first},
                       {"checkout_started", figures.second},
-                      {"ch_purchase_sessions", bought.count(id) ? bought[id] : 0}});
-    }
+                      {"ch_purchase_sessions", bought[static_cast<std::size_t>(id)]}});
     return list;
   };
 
@@ -520,8 +537,8 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
         {"conversion_view_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(viewPairs))},
         {"conversion_checkout_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(checkout))}}},
       {"funnel", funnel},
-      {"by_device", segment(&Pair::device, &VisitRow::device, "device")},
-      {"by_traffic_channel", segment(&Pair::channel, &VisitRow::channel, "channel")},
+      {"by_device", segment(&Pair::device, boughtByDevice, "device")},
+      {"by_traffic_channel", segment(&Pair::channel, boughtByChannel, "channel")},
       {"by_payment_method", payments},
       {"by_event", byEvent},
       {"meta", meta(p, m_currency)}};
