@@ -45,7 +45,8 @@ class AnalyticsSameAnswersTest : public ServiceTest {
 
   // Five events, 400 orders of every status over June 2025 and 900 visits of 150 visitors,
   // with tags in every case the channel rules tell apart and some that only look alike.
-  // Most orders name a visit, some one on another event or days before the order.
+  // Most orders name a visit, some one on another event or days before the order. Then 300
+  // visits of 40 more visitors, each with a content tag of its own.
   void generate() {
     Rng rng(20250601);
     for (int e = 0; e < 5; ++e) {
@@ -106,6 +107,17 @@ class AnalyticsSameAnswersTest : public ServiceTest {
         a.reset();
         a.with(orderId, rng.pick(visits)).run();
       }
+    }
+
+    // Links whose content tag is new each time, as per-post tags are: a few hundred texts,
+    // so that grouping by two tags no longer fits the service's small table of groups.
+    Rng posts(20250602);
+    for (int i = 0; i < 300; ++i) {
+      v.reset();
+      v.with(orgId, posts.pick(events), "poster-" + std::to_string(posts.below(40)), when(), 1 + posts.below(4),
+             posts.pick(devices), posts.pick(sources), posts.pick(media), posts.pick(campaigns),
+             "post-" + std::to_string(i), "external")
+          .run();
     }
   }
 
@@ -205,7 +217,7 @@ TEST_F(AnalyticsSameAnswersTest, TheSecondConnectionIsTakenOnlyWhenFreeAndFailur
             asideThread = std::this_thread::get_id();
             Stmt s(second, "SELECT count(*) FROM page_visits WHERE organizer_id = ?");
             ASSERT_TRUE(s.with(orgId).step());
-            EXPECT_EQ(s.integer(0), 900);
+            EXPECT_EQ(s.integer(0), 1200);
             if (row.asideThrows) throw std::runtime_error("aside");
           },
           [&] {

@@ -241,27 +241,55 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
       if (grouped[t]) key[t] = tag(v, static_cast<UtmTag>(t));
     return key;
   };
+  // Every text is known by now, and ids run from 0: figures go in arrays indexed by text id,
+  // and a group is found by its grouped tags' ids read as digits in base textCount: in an
+  // array while that space is small, as it is with a few dozen texts, else in a hash map.
+  const auto textCount = texts.size();
+  std::uint64_t slots = 1;
+  for (bool g : grouped)
+    if (g) slots *= textCount;  // at most two tags are grouped: fits in 64 bits
+  auto slotOf = [&](const VisitRow& v) {
+    std::uint64_t slot = 0;
+    for (std::size_t t = 0; t < 4; ++t)
+      if (grouped[t]) slot = slot * textCount + static_cast<std::uint64_t>(tag(v, static_cast<UtmTag>(t)));
+    return slot;
+  };
+  constexpr std::uint64_t kDenseSlots = 1 << 16;
+  std::vector<int> denseGroupAt(slots <= kDenseSlots ? static_cast<std::size_t>(slots) : 0, -1);
+  std::unordered_map<std::uint64_t, int> sparseGroupAt;
+  auto groupAt = [&](std::uint64_t slot) -> int& {
+    return slots <= kDenseSlots ? denseGroupAt[static_cast<std::size_t>(slot)]
+                                : sparseGroupAt.try_emplace(slot, -1).first->second;
+  };
 
   std::vector<std::uint64_t> visitors;
   visitors.reserve(visits.size());
   std::int64_t taggedVisits = 0;
-  std::map<int, std::int64_t> bySource;
+  std::vector<std::int64_t> bySource(textCount, 0);
   constexpr int kUnset = -2, kMixed = -3;
   struct Group {
+    Key key{};
     std::int64_t views = 0;
     std::array<int, 4> value{kUnset, kUnset, kUnset, kUnset};  // the one tag its visits share
+    std::int64_t orders = 0;
+    double revenue = 0;
   };
-  std::map<Key, Group> groups;
-  std::map<int, std::vector<std::uint64_t>> untagged;  // visitors by referrer kind
+  std::vector<Group> groups;
+  std::vector<std::vector<std::uint64_t>> untagged(textCount);  // visitors by referrer kind
   for (const auto& v : visits) {
     visitors.push_back(v.session);
-    ++bySource[tag(v, Source)];
+    ++bySource[static_cast<std::size_t>(tag(v, Source))];
     if (!v.tagged()) {
-      untagged[v.referrer].push_back(v.session);
+      untagged[static_cast<std::size_t>(v.referrer)].push_back(v.session);
       continue;
     }
     ++taggedVisits;
-    auto& g = groups[groupKey(v)];
+    auto& at = groupAt(slotOf(v));
+    if (at < 0) {
+      at = static_cast<int>(groups.size());
+      groups.push_back({groupKey(v)});
+    }
+    auto& g = groups[static_cast<std::size_t>(at)];
     ++g.views;
     for (std::size_t t = 0; t < 4; ++t) {
       if (v.tags[t] == TextIds::kNull || g.value[t] == kMixed) continue;
@@ -271,24 +299,30 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
 
   std::int64_t taggedSales = 0;
   double taggedRevenue = 0;
-  std::map<int, double> byCampaign;
-  std::map<Key, std::pair<std::int64_t, double>> sold;
+  std::vector<double> byCampaign(textCount, 0.0);
+  std::vector<bool> campaignSold(textCount, false);
   for (std::size_t i = 0; i < orders.size(); ++i) {
     const VisitRow* v = origins[i];
     if (!v || !v->tagged()) continue;
     ++taggedSales;
     taggedRevenue += orders[i].amount;
-    byCampaign[tag(*v, Campaign)] += orders[i].amount;
-    auto& s = sold[groupKey(*v)];
-    ++s.first;
-    s.second += orders[i].amount;
+    const auto campaign = static_cast<std::size_t>(tag(*v, Campaign));
+    byCampaign[campaign] += orders[i].amount;
+    campaignSold[campaign] = true;
+    // An order from a visit before the period sells for a group the period may not have.
+    if (const int at = groupAt(slotOf(*v)); at >= 0) {
+      auto& g = groups[static_cast<std::size_t>(at)];
+      ++g.orders;
+      g.revenue += orders[i].amount;
+    }
   }
 
-  // Largest first; equal ones by their label.
-  auto ranked = [&](const auto& byId) {
-    using Value = typename std::decay_t<decltype(byId)>::mapped_type;
+  // Largest first; equal ones by their label. Only the ids `has` names take part.
+  auto ranked = [&](const auto& byId, const auto& has) {
+    using Value = typename std::decay_t<decltype(byId)>::value_type;
     std::vector<std::pair<std::string, Value>> list;
-    for (const auto& [id, value] : byId) list.emplace_back(texts.text(id), value);
+    for (std::size_t id = 0; id < byId.size(); ++id)
+      if (has(id)) list.emplace_back(texts.text(static_cast<int>(id)), byId[id]);
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
       return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
@@ -298,7 +332,7 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   // The five largest sources by visits, the rest in one remainder bucket.
   json sources = json::array();
   std::int64_t other = 0;
-  for (const auto& [label, count] : ranked(bySource)) {
+  for (const auto& [label, count] : ranked(bySource, [&](std::size_t id) { return bySource[id] > 0; })) {
     if (sources.size() < 5)
       sources.push_back({{"label", label}, {"value", count}});
     else
@@ -307,13 +341,14 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   if (other > 0) sources.push_back({{"label", "__other"}, {"value", other}});
 
   json campaigns = json::array();
-  for (const auto& [label, revenue] : ranked(byCampaign))
+  for (const auto& [label, revenue] : ranked(byCampaign, [&](std::size_t id) { return campaignSold[id]; }))
     campaigns.push_back({{"label", label}, {"revenue", cents(revenue)}});
 
   static constexpr std::array<const char*, 4> kColumns = {"source", "medium", "campaign", "content"};
   // Rows start in the order of their labels, then go by revenue and views.
   std::vector<std::pair<std::vector<std::string>, json>> labelled;
-  for (const auto& [key, g] : groups) {
+  for (const auto& g : groups) {
+    const auto& key = g.key;
     json row;
     std::vector<std::string> labels;
     for (std::size_t t = 0; t < 4; ++t) {
@@ -324,12 +359,10 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
         row[kColumns[t]] = g.value[t] >= 0 ? texts.text(g.value[t]) : std::string(kNone);
       }
     }
-    auto it = sold.find(key);
-    const auto orderCount = it == sold.end() ? 0 : it->second.first;
-    row["revenue"] = cents(it == sold.end() ? 0.0 : it->second.second);
+    row["revenue"] = cents(g.revenue);
     row["views"] = g.views;
-    row["orders"] = orderCount;
-    row["conversion_rate"] = percent(static_cast<double>(orderCount), static_cast<double>(g.views));
+    row["orders"] = g.orders;
+    row["conversion_rate"] = percent(static_cast<double>(g.orders), static_cast<double>(g.views));
     labelled.emplace_back(std::move(labels), std::move(row));
   }
   std::sort(labelled.begin(), labelled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -343,8 +376,10 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   if (rows.size() > 100) rows.erase(rows.begin() + 100, rows.end());
 
   json unattributed = {{"direct", {{"sessions", 0}}}, {"no_utm", {{"sessions", 0}}}, {"unknown", {{"sessions", 0}}}};
-  for (auto& [referrer, seen] : untagged) {
-    const auto& kind = texts.text(referrer);
+  for (std::size_t referrer = 0; referrer < untagged.size(); ++referrer) {
+    auto& seen = untagged[referrer];
+    if (seen.empty()) continue;
+    const auto& kind = texts.text(static_cast<int>(referrer));
     auto bucket = kind == "direct" ? "direct" : kind == "internal" ? "no_utm" : "unknown";
     unattributed[bucket]["sessions"] = countDistinct(seen);
   }
