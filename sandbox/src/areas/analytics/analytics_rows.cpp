@@ -60,15 +60,15 @@ std::string asciiLower(std::string_view text) {
   return lower;
 }
 
-// Room for every visit a period can hold, found without passing over the period. Growing a
-// vector of a few hundred thousand rows step by step copies it over and over and touches
-// fresh memory each time; counting the period's rows first cost a whole extra pass over the
-// index. The largest id bounds the row count, and room reserved but never written is never
-// touched, so a generous bound costs address space only. Past kMost the vector grows as
-// needed.
-std::size_t visitCapacity(Db& db) {
+// Room for every row of `table` (a name written here, never one from outside) that a period
+// can hold, found without passing over the period. Growing a vector of a few hundred
+// thousand rows step by step copies it over and over and touches fresh memory each time;
+// counting the period's rows first cost a whole extra pass over the index. The largest id
+// bounds the row count, and room reserved but never written is never touched, so a generous
+// bound costs address space only. Past kMost the vector grows as needed.
+std::size_t rowCapacity(Db& db, const char* table) {
   constexpr std::int64_t kMost = std::int64_t{1} << 21;
-  Stmt last(db, "SELECT max(id) FROM page_visits");
+  Stmt last(db, std::string("SELECT max(id) FROM ") + table);
   const auto bound = last.step() ? last.optInteger(0).value_or(0) : 0;
   return static_cast<std::size_t>(std::clamp<std::int64_t>(bound, 0, kMost));
 }
@@ -208,7 +208,7 @@ std::vector<VisitRow> periodVisits(Db& db, std::int64_t org, const AnalyticsPeri
   if (byEvent) s.bind(4, *p.eventId);
   VisitReader reader(fields, texts);
   std::vector<VisitRow> visits;
-  visits.reserve(visitCapacity(db));
+  visits.reserve(rowCapacity(db, "page_visits"));
   while (s.step()) visits.push_back(reader.read(s));
   return visits;
 }
@@ -222,6 +222,8 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
   s.with(org, p.from(), p.until());
   if (byEvent) s.bind(4, *p.eventId);
   std::vector<OrderRow> orders;
+  // As with the visits: room for every order there is, touched only as far as it is used.
+  orders.reserve(rowCapacity(db, "orders"));
   while (s.step()) orders.push_back({s.integer(0), s.integer(1), s.integer(2), s.real(3)});
   // Ids mostly grow with time: the index order is often the id order already.
   auto byId = [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; };

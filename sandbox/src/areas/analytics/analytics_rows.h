@@ -134,20 +134,25 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
 void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here);
 
 // Sorts `items` by key(item), an unsigned 64-bit number, keeping items of equal keys in
-// their order: four passes of 16 bits each, a pass skipped where every key has the same
-// digit. A few linear passes cost less than a comparison sort's n log n steps over a few
-// hundred thousand rows. Being stable, sorting by a second key and then by the first gives
-// the order of the pair.
+// their order: passes of 11 bits each, a pass skipped where every key has the same digit.
+// A few linear passes cost less than a comparison sort's n log n steps over a few hundred
+// thousand rows. 2,048 buckets per pass keep the places being written to few enough to stay
+// in the processor's caches, which 65,536 buckets of 16-bit digits did not, and fit on the
+// stack. Being stable, sorting by a second key and then by the first gives the order of the
+// pair.
 template <class T, class Key>
 void radixSort(std::vector<T>& items, Key key) {
   if (items.size() < 2) return;
-  std::vector<T> moved(items.size());
-  std::vector<std::size_t> starts(1 << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & 0xffff); };
-    std::fill(starts.begin(), starts.end(), 0);
+  constexpr int kBits = 11;
+  constexpr std::uint64_t kMask = (1u << kBits) - 1;
+  std::vector<T> moved;
+  std::array<std::size_t, std::size_t{1} << kBits> starts;
+  for (int shift = 0; shift < 64; shift += kBits) {
+    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & kMask); };
+    starts.fill(0);
     for (const auto& item : items) ++starts[digit(item)];
     if (starts[digit(items.front())] == items.size()) continue;
+    if (moved.empty()) moved.resize(items.size());
     std::size_t next = 0;
     for (auto& start : starts) next += std::exchange(start, next);
     for (auto& item : items) moved[starts[digit(item)]++] = std::move(item);
