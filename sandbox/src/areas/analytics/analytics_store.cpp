@@ -479,11 +479,17 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   // visits (rarely more than one) each device or channel counts once.
   std::vector<std::int64_t> boughtByDevice(texts.size(), 0), boughtByChannel(texts.size(), 0);
   {
-    std::vector<const VisitRow*> buyers;
+    // Copied out of the visits: sorting reads each key several times, and reading it
+    // through a pointer into the visits would be a jump in memory each time.
+    struct Buyer {
+      std::uint64_t session;
+      int device, channel;
+    };
+    std::vector<Buyer> buyers;
     buyers.reserve(origins.size());
     for (const VisitRow* v : origins)
-      if (v) buyers.push_back(v);
-    radixSort(buyers, [](const VisitRow* v) { return v->session; });
+      if (v) buyers.push_back({v->session, v->device, v->channel});
+    radixSort(buyers, [](const Buyer& b) { return b.session; });
     std::vector<int> devices, channels;
     auto countOnce = [](std::vector<int>& counted, int key, std::vector<std::int64_t>& into) {
       if (std::find(counted.begin(), counted.end(), key) != counted.end()) return;
@@ -491,9 +497,9 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
       ++into[static_cast<std::size_t>(key)];
     };
     for (std::size_t i = 0; i < buyers.size(); ++i) {
-      if (i == 0 || buyers[i]->session != buyers[i - 1]->session) devices.clear(), channels.clear();
-      countOnce(devices, buyers[i]->device, boughtByDevice);
-      countOnce(channels, buyers[i]->channel, boughtByChannel);
+      if (i == 0 || buyers[i].session != buyers[i - 1].session) devices.clear(), channels.clear();
+      countOnce(devices, buyers[i].device, boughtByDevice);
+      countOnce(channels, buyers[i].channel, boughtByChannel);
     }
   }
 
