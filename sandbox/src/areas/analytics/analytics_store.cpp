@@ -102,7 +102,9 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
       m_pool, m_db,
       [&](Db& db) {
         orders = paidOrders(db, m_org, p, false);
-        tickets = ticketsPerOrder(db, orders);
+        // The orders and their tickets take longer than the visits: half of the tickets are
+        // counted on a third connection, if the pool has one free.
+        tickets = ticketsPerOrder(m_pool, db, orders);
       },
       [&] {
         TextIds texts;
