@@ -426,28 +426,37 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
     std::int64_t eventId;
     int step, device, channel;
   };
-  std::vector<Pair> pairs;
-  pairs.reserve(visits.size());
-  for (const auto& v : visits) pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
-  // By visitor, then by event: the same pair's visits side by side.
-  radixSort(pairs, [](const Pair& pair) { return static_cast<std::uint64_t>(pair.eventId); });
-  radixSort(pairs, [](const Pair& pair) { return pair.session; });
   const auto rank = texts.ranks();
   auto greater = [&](int a, int b) {
     return rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)] ? b : a;
   };
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (kept > 0 && pairs[kept - 1].session == pairs[i].session && pairs[kept - 1].eventId == pairs[i].eventId) {
-      auto& pair = pairs[kept - 1];
-      pair.step = std::max(pair.step, pairs[i].step);
-      pair.device = greater(pair.device, pairs[i].device);
-      pair.channel = greater(pair.channel, pairs[i].channel);
-    } else {
-      pairs[kept++] = pairs[i];
+  // Found through an open-addressing hash table of positions in `pairs`: one look per visit
+  // where sorting by visitor and event moved every pair six or seven times. The order of the
+  // pairs is the order they are first seen in; nothing below depends on it.
+  std::vector<Pair> pairs;
+  pairs.reserve(visits.size());
+  {
+    std::size_t slots = 16;
+    while (slots < visits.size() * 2) slots *= 2;
+    constexpr std::uint32_t kEmpty = 0xffffffffu;
+    std::vector<std::uint32_t> at(slots, kEmpty);
+    for (const auto& v : visits) {
+      // The session is a hash already; the event is mixed in with a large odd multiplier.
+      auto slot = static_cast<std::size_t>(
+          (v.session ^ (static_cast<std::uint64_t>(v.eventId) * 0x9E3779B97F4A7C15ull)) & (slots - 1));
+      while (at[slot] != kEmpty && (pairs[at[slot]].session != v.session || pairs[at[slot]].eventId != v.eventId))
+        slot = (slot + 1) & (slots - 1);
+      if (at[slot] == kEmpty) {
+        at[slot] = static_cast<std::uint32_t>(pairs.size());
+        pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
+        continue;
+      }
+      auto& pair = pairs[at[slot]];
+      pair.step = std::max(pair.step, v.step);
+      pair.device = greater(pair.device, v.device);
+      pair.channel = greater(pair.channel, v.channel);
     }
   }
-  pairs.resize(kept);
   std::array<std::int64_t, 4> reached{};  // pairs at step >= 1, 2, 3, 4
   for (const auto& pair : pairs)
     for (int s = 1; s <= pair.step; ++s) ++reached[static_cast<std::size_t>(s - 1)];
