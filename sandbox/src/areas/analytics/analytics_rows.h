@@ -160,5 +160,34 @@ void radixSort(std::vector<T>& items, Key key) {
   }
 }
 
+// One row per visitor and event among `visits`: make(v) for the first visit of each pair,
+// then merge(row, v) for each later one. Rows are found through an open-addressing hash table
+// of their positions: one look per visit, where sorting the visits by visitor and event
+// moved every row six or seven times. Rows keep the order their pairs are first met in.
+// Pair has the members session and eventId.
+template <class Pair, class Make, class Merge>
+std::vector<Pair> perVisitorAndEvent(const std::vector<VisitRow>& visits, Make make, Merge merge) {
+  std::vector<Pair> pairs;
+  pairs.reserve(visits.size());
+  std::size_t slots = 16;
+  while (slots < visits.size() * 2) slots *= 2;
+  constexpr std::uint32_t kEmpty = 0xffffffffu;
+  std::vector<std::uint32_t> at(slots, kEmpty);
+  for (const auto& v : visits) {
+    // The session is a hash already; the event is mixed in with a large odd multiplier.
+    auto slot = static_cast<std::size_t>((v.session ^ (static_cast<std::uint64_t>(v.eventId) * 0x9E3779B97F4A7C15ull)) &
+                                         (slots - 1));
+    while (at[slot] != kEmpty && (pairs[at[slot]].session != v.session || pairs[at[slot]].eventId != v.eventId))
+      slot = (slot + 1) & (slots - 1);
+    if (at[slot] == kEmpty) {
+      at[slot] = static_cast<std::uint32_t>(pairs.size());
+      pairs.push_back(make(v));
+    } else {
+      merge(pairs[at[slot]], v);
+    }
+  }
+  return pairs;
+}
+
 // How many distinct values `values` holds (it is sorted in the process).
 std::size_t countDistinct(std::vector<std::uint64_t>& values);

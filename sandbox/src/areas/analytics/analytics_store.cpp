@@ -97,7 +97,11 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
   // The orders and their tickets on a second connection while this one reads the visits.
   std::vector<OrderRow> orders;
   std::vector<std::int64_t> tickets;
-  std::vector<std::pair<std::int64_t, std::uint64_t>> seen;  // event, visitor
+  struct Seen {
+    std::uint64_t session;
+    std::int64_t eventId;
+  };
+  std::vector<Seen> seen;  // each visitor and event once
   alongside(
       m_pool, m_db,
       [&](Db& db) {
@@ -109,12 +113,12 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
       [&] {
         TextIds texts;
         const auto visits = periodVisits(m_db, m_org, p, false, kVisitCore, texts);
-        seen.reserve(visits.size());
-        for (const auto& v : visits) seen.emplace_back(v.eventId, v.session);
-        // Only the grouping of equal pairs matters here: by visitor, then by event.
-        radixSort(seen, [](const auto& s) { return s.second; });
-        radixSort(seen, [](const auto& s) { return static_cast<std::uint64_t>(s.first); });
-        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        seen = perVisitorAndEvent<Seen>(
+            visits,
+            [](const VisitRow& v) {
+              return Seen{v.session, v.eventId};
+            },
+            [](Seen&, const VisitRow&) {});
       });
   struct Figures {
     double revenue = 0;
@@ -128,7 +132,7 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
     f.revenue += orders[i].amount;
     f.tickets += tickets[i];
   }
-  for (const auto& [eventId, _] : seen) ++byEvent[eventId].viewers;
+  for (const auto& s : seen) ++byEvent[s.eventId].viewers;
 
   struct Row {
     std::int64_t id;
@@ -430,33 +434,16 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
   auto greater = [&](int a, int b) {
     return rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)] ? b : a;
   };
-  // Found through an open-addressing hash table of positions in `pairs`: one look per visit
-  // where sorting by visitor and event moved every pair six or seven times. The order of the
-  // pairs is the order they are first seen in; nothing below depends on it.
-  std::vector<Pair> pairs;
-  pairs.reserve(visits.size());
-  {
-    std::size_t slots = 16;
-    while (slots < visits.size() * 2) slots *= 2;
-    constexpr std::uint32_t kEmpty = 0xffffffffu;
-    std::vector<std::uint32_t> at(slots, kEmpty);
-    for (const auto& v : visits) {
-      // The session is a hash already; the event is mixed in with a large odd multiplier.
-      auto slot = static_cast<std::size_t>(
-          (v.session ^ (static_cast<std::uint64_t>(v.eventId) * 0x9E3779B97F4A7C15ull)) & (slots - 1));
-      while (at[slot] != kEmpty && (pairs[at[slot]].session != v.session || pairs[at[slot]].eventId != v.eventId))
-        slot = (slot + 1) & (slots - 1);
-      if (at[slot] == kEmpty) {
-        at[slot] = static_cast<std::uint32_t>(pairs.size());
-        pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
-        continue;
-      }
-      auto& pair = pairs[at[slot]];
-      pair.step = std::max(pair.step, v.step);
-      pair.device = greater(pair.device, v.device);
-      pair.channel = greater(pair.channel, v.channel);
-    }
-  }
+  auto pairs = perVisitorAndEvent<Pair>(
+      visits,
+      [](const VisitRow& v) {
+        return Pair{v.session, v.eventId, v.step, v.device, v.channel};
+      },
+      [&](Pair& pair, const VisitRow& v) {
+        pair.step = std::max(pair.step, v.step);
+        pair.device = greater(pair.device, v.device);
+        pair.channel = greater(pair.channel, v.channel);
+      });
   std::array<std::int64_t, 4> reached{};  // pairs at step >= 1, 2, 3, 4
   for (const auto& pair : pairs)
     for (int s = 1; s <= pair.step; ++s) ++reached[static_cast<std::size_t>(s - 1)];
