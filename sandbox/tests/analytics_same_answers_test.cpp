@@ -45,7 +45,8 @@ class AnalyticsSameAnswersTest : public ServiceTest {
 
   // Five events, 400 orders of every status over June 2025 and 900 visits of 150 visitors,
   // with tags in every case the channel rules tell apart and some that only look alike.
-  // Most orders name a visit, some one on another event or days before the order.
+  // Most orders name a visit, some one on another event or days before the order. Then 300
+  // visits of 40 more visitors, each with a content tag of its own, and two weeks of July.
   void generate() {
     Rng rng(20250601);
     for (int e = 0; e < 5; ++e) {
@@ -107,6 +108,40 @@ class AnalyticsSameAnswersTest : public ServiceTest {
         a.with(orderId, rng.pick(visits)).run();
       }
     }
+
+    // Links whose content tag is new each time, as per-post tags are: a few hundred texts,
+    // so that grouping by two tags no longer fits the service's small table of groups.
+    Rng posts(20250602);
+    for (int i = 0; i < 300; ++i) {
+      v.reset();
+      v.with(orgId, posts.pick(events), "poster-" + std::to_string(posts.below(40)), when(), 1 + posts.below(4),
+             posts.pick(devices), posts.pick(sources), posts.pick(media), posts.pick(campaigns),
+             "post-" + std::to_string(i), "external")
+          .run();
+    }
+
+    // Two weeks of July recorded in time order, as a live site records them: a period's visits
+    // then have neighbouring ids. Orders name visits of days before, some of another event.
+    const auto july = *parseCalendarDate("2025-07-11") * 86400;
+    std::vector<std::int64_t> inOrder;
+    for (std::size_t i = 0; i < 280; ++i) {
+      v.reset();
+      v.with(orgId, events[i % 2], "regular-" + std::to_string(i % 60), july + static_cast<std::int64_t>(i) * 4000,
+             1 + static_cast<int>(i % 4), devices[i % devices.size()], sources[i % sources.size()],
+             media[i % media.size()], campaigns[i % campaigns.size()], contents[i % contents.size()],
+             referrers[i % referrers.size()])
+          .run();
+      inOrder.push_back(db().lastInsertId());
+    }
+    for (int i = 0; i < 90; ++i) {
+      const auto visit = static_cast<std::size_t>(posts.below(280));
+      o.reset();
+      o.with(orgId, events[(visit + static_cast<std::size_t>(i % 3 == 0)) % 2], "reg-sig-" + std::to_string(i),
+             "R" + std::to_string(i), 2, "card", 10.0 + i, july + static_cast<std::int64_t>(visit) * 4000 + 3 * 86400)
+          .run();
+      a.reset();
+      a.with(db().lastInsertId(), inOrder[visit]).run();
+    }
   }
 
   AnalyticsPeriod period(const std::string& from, const std::string& to, std::optional<std::int64_t> eventId) {
@@ -136,6 +171,7 @@ TEST_F(AnalyticsSameAnswersTest, EveryAnswerEqualsTheOneConnectionComputation) {
   const std::vector<Range> ranges = {{"the whole month and around it", "2025-05-20", "2025-07-10"},
                                      {"one week", "2025-06-08", "2025-06-14"},
                                      {"one day", "2025-06-17", "2025-06-17"},
+                                     {"a week of visits recorded in time order", "2025-07-14", "2025-07-20"},
                                      {"before any data", "2025-01-01", "2025-01-31"}};
   std::vector<std::optional<std::int64_t>> filters = {std::nullopt};
   for (std::size_t e = 0; e < events.size(); ++e) filters.emplace_back(events[e]);
@@ -170,7 +206,7 @@ TEST_F(AnalyticsSameAnswersTest, EveryAnswerEqualsTheOneConnectionComputation) {
   std::set<std::string> channels;
   for (const auto& c : month["by_traffic_channel"]) channels.insert(c["channel"]);
   EXPECT_EQ(channels, (std::set<std::string>{"instagram", "telegram", "ads", "direct", "other"}));
-  EXPECT_EQ(compared, 4 * 6 * 9);
+  EXPECT_EQ(compared, 5 * 6 * 9);
 }
 
 TEST_F(AnalyticsSameAnswersTest, TheSecondConnectionIsTakenOnlyWhenFreeAndFailuresReachTheCaller) {
@@ -205,7 +241,7 @@ TEST_F(AnalyticsSameAnswersTest, TheSecondConnectionIsTakenOnlyWhenFreeAndFailur
             asideThread = std::this_thread::get_id();
             Stmt s(second, "SELECT count(*) FROM page_visits WHERE organizer_id = ?");
             ASSERT_TRUE(s.with(orgId).step());
-            EXPECT_EQ(s.integer(0), 900);
+            EXPECT_EQ(s.integer(0), 1480);
             if (row.asideThrows) throw std::runtime_error("aside");
           },
           [&] {

@@ -11,10 +11,23 @@ namespace {
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw DbBusy(message);
   throw DbError(message);
 }
+// SQLite as packaged counts every allocation it makes under one process-wide lock, so two
+// connections reading at once on two threads queue for it on each allocation. Nothing here
+// reads those counts (no soft heap limit, no memory figures). The setting must precede
+// SQLite's start-up, hence before the first connection opens; should SQLite have started
+// already, the call is refused and the counting stays, which costs time only.
+void stopCountingMemory() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
 }  // namespace
 
 Db::Db(const std::string& path, int busyTimeoutMs, std::function<void()> onWait)
     : m_busyTimeoutMs(busyTimeoutMs), m_onWait(std::move(onWait)) {
+  stopCountingMemory();
   int rc =
       sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <span>
 
 #include "core/business_constants.h"
 
@@ -59,16 +60,29 @@ std::string asciiLower(std::string_view text) {
   return lower;
 }
 
+// Room for every row of `table` (a name written here, never one from outside) that a period
+// can hold, found without passing over the period. Growing a vector of a few hundred
+// thousand rows step by step copies it over and over and touches fresh memory each time;
+// counting the period's rows first cost a whole extra pass over the index. The largest id
+// bounds the row count, and room reserved but never written is never touched, so a generous
+// bound costs address space only. Past kMost the vector grows as needed.
+std::size_t rowCapacity(Db& db, const char* table) {
+  constexpr std::int64_t kMost = std::int64_t{1} << 21;
+  Stmt last(db, std::string("SELECT max(id) FROM ") + table);
+  const auto bound = last.step() ? last.optInteger(0).value_or(0) : 0;
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(bound, 0, kMost));
+}
+
 // Whether reading a whole id range costs more than looking each order up: a lookup costs
 // about as much as passing over a dozen index entries.
-bool sparse(const std::vector<OrderRow>& orders) {
+bool sparse(std::span<const OrderRow> orders) {
   const auto range = orders.back().id - orders.front().id + 1;
   return static_cast<double>(range) > static_cast<double>(orders.size()) * 12.0;
 }
 
 // Calls found(position in orders, row) for each row of `range` (ordered by its first column,
 // an order id) whose order is in `orders` (sorted by id).
-void mergeByOrder(const std::vector<OrderRow>& orders, Stmt& range,
+void mergeByOrder(std::span<const OrderRow> orders, Stmt& range,
                   const std::function<void(std::size_t, const Stmt&)>& found) {
   std::size_t i = 0;
   while (i < orders.size() && range.step()) {
@@ -77,6 +91,44 @@ void mergeByOrder(const std::vector<OrderRow>& orders, Stmt& range,
     if (i < orders.size() && orders[i].id == id) found(i, range);
   }
 }
+
+// The visits of a period by id. A period's ids mostly lie close together: then a table
+// indexed by id, whose lookups cost one memory access each, where a search of the sorted
+// ids costs some eighteen scattered ones per order. Spread ids fall back to that search.
+class KnownVisits {
+ public:
+  explicit KnownVisits(const std::vector<VisitRow>& visits) {
+    if (visits.empty()) return;
+    const auto [low, high] = std::minmax_element(visits.begin(), visits.end(),
+                                                 [](const VisitRow& a, const VisitRow& b) { return a.id < b.id; });
+    m_first = low->id;
+    const auto span = static_cast<std::uint64_t>(high->id) - static_cast<std::uint64_t>(low->id) + 1;
+    if (span <= visits.size() * 4) {
+      m_dense.assign(static_cast<std::size_t>(span), nullptr);
+      for (const auto& v : visits) m_dense[static_cast<std::size_t>(v.id - m_first)] = &v;
+      return;
+    }
+    m_sorted.reserve(visits.size());
+    for (const auto& v : visits) m_sorted.emplace_back(v.id, &v);
+    radixSort(m_sorted, [](const auto& entry) { return static_cast<std::uint64_t>(entry.first); });
+  }
+
+  const VisitRow* find(std::int64_t id) const {
+    if (!m_dense.empty()) {
+      if (id < m_first) return nullptr;
+      const auto at = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(m_first);
+      return at < m_dense.size() ? m_dense[static_cast<std::size_t>(at)] : nullptr;
+    }
+    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), id,
+                               [](const auto& entry, std::int64_t wanted) { return entry.first < wanted; });
+    return it != m_sorted.end() && it->first == id ? it->second : nullptr;
+  }
+
+ private:
+  std::int64_t m_first = 0;
+  std::vector<const VisitRow*> m_dense;
+  std::vector<std::pair<std::int64_t, const VisitRow*>> m_sorted;
+};
 
 }  // namespace
 
@@ -136,24 +188,27 @@ int TextIds::id(std::string_view text) {
   return next;
 }
 
+std::vector<int> TextIds::ranks() const {
+  std::vector<int> order(m_texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return text(a) < text(b); });
+  std::vector<int> rank(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) rank[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  return rank;
+}
+
 std::vector<VisitRow> periodVisits(Db& db, std::int64_t org, const AnalyticsPeriod& p, bool narrowToEvent,
                                    unsigned fields, TextIds& texts) {
   const bool byEvent = narrowToEvent && p.eventId;
   const std::string where =
       " INDEXED BY page_visits_by_time WHERE v.organizer_id = ?1 AND v.visited_at >= ?2 AND v.visited_at < ?3" +
       std::string(byEvent ? " AND v.event_id = ?4" : "");
-  // Counted first: growing a vector of a few hundred thousand rows step by step copies it
-  // over and over and touches fresh memory each time, which costs more than this pass.
-  Stmt count(db, "SELECT count(*) FROM page_visits v" + where);
   Stmt s(db, visitSelect(fields) + where);
-  for (Stmt* stmt : {&count, &s}) {
-    stmt->with(org, p.from(), p.until());
-    if (byEvent) stmt->bind(4, *p.eventId);
-  }
-  count.step();
+  s.with(org, p.from(), p.until());
+  if (byEvent) s.bind(4, *p.eventId);
   VisitReader reader(fields, texts);
   std::vector<VisitRow> visits;
-  visits.reserve(static_cast<std::size_t>(count.integer(0)));
+  visits.reserve(rowCapacity(db, "page_visits"));
   while (s.step()) visits.push_back(reader.read(s));
   return visits;
 }
@@ -167,6 +222,8 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
   s.with(org, p.from(), p.until());
   if (byEvent) s.bind(4, *p.eventId);
   std::vector<OrderRow> orders;
+  // As with the visits: room for every order there is, touched only as far as it is used.
+  orders.reserve(rowCapacity(db, "orders"));
   while (s.step()) orders.push_back({s.integer(0), s.integer(1), s.integer(2), s.real(3)});
   // Ids mostly grow with time: the index order is often the id order already.
   auto byId = [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; };
@@ -175,9 +232,11 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
   return orders;
 }
 
-std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders) {
-  std::vector<std::int64_t> counts(orders.size(), 0);
-  if (orders.empty()) return counts;
+namespace {
+
+// The number of tickets of each order of `orders` (sorted by id) into `counts`.
+void countTickets(Db& db, std::span<const OrderRow> orders, std::span<std::int64_t> counts) {
+  if (orders.empty()) return;
   if (sparse(orders)) {
     Stmt one(db, "SELECT count(*) FROM tickets WHERE order_id = ?1");
     for (std::size_t i = 0; i < orders.size(); ++i) {
@@ -185,13 +244,31 @@ std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& o
       one.with(orders[i].id);
       if (one.step()) counts[i] = one.integer(0);
     }
-    return counts;
+    return;
   }
   Stmt range(db,
              "SELECT order_id, count(*) FROM tickets WHERE order_id BETWEEN ?1 AND ?2"
              " GROUP BY order_id ORDER BY order_id");
   range.with(orders.front().id, orders.back().id);
   mergeByOrder(orders, range, [&](std::size_t i, const Stmt& row) { counts[i] = row.integer(1); });
+}
+
+}  // namespace
+
+std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders) {
+  std::vector<std::int64_t> counts(orders.size(), 0);
+  countTickets(db, orders, counts);
+  return counts;
+}
+
+std::vector<std::int64_t> ticketsPerOrder(DbPool* pool, Db& db, const std::vector<OrderRow>& orders) {
+  std::vector<std::int64_t> counts(orders.size(), 0);
+  const std::span<const OrderRow> all(orders);
+  const std::span<std::int64_t> into(counts);
+  const auto half = orders.size() / 2;
+  alongside(
+      pool, db, [&](Db& second) { countTickets(second, all.subspan(half), into.subspan(half)); },
+      [&] { countTickets(db, all.first(half), into.first(half)); });
   return counts;
 }
 
@@ -221,18 +298,13 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
   std::vector<const VisitRow*> result(visitIds.size(), nullptr);
   if (visitIds.empty()) return result;
 
-  std::vector<std::pair<std::int64_t, const VisitRow*>> byId;
-  byId.reserve(known.size());
-  for (const auto& v : known) byId.emplace_back(v.id, &v);
-  radixSort(byId, [](const auto& entry) { return static_cast<std::uint64_t>(entry.first); });
+  const KnownVisits byId(known);
   Stmt one(db, visitSelect(fields) + " WHERE v.id = ?1");
   VisitReader reader(fields, texts);
   for (std::size_t i = 0; i < visitIds.size(); ++i) {
     if (!visitIds[i]) continue;
-    auto it = std::lower_bound(byId.begin(), byId.end(), visitIds[i],
-                               [](const auto& entry, std::int64_t id) { return entry.first < id; });
-    if (it != byId.end() && it->first == visitIds[i]) {
-      result[i] = it->second;
+    if (const VisitRow* v = byId.find(visitIds[i])) {
+      result[i] = v;
       continue;
     }
     one.reset();

@@ -25,6 +25,9 @@ class TextIds {
   static constexpr int kNull = -1;
   int id(std::string_view text);
   const std::string& text(int id) const { return m_texts[static_cast<std::size_t>(id)]; }
+  std::size_t size() const { return m_texts.size(); }
+  // Each id's place among all the texts in byte order, for comparing texts by id.
+  std::vector<int> ranks() const;
 
  private:
   struct Hash {
@@ -106,6 +109,10 @@ std::vector<OrderRow> paidOrders(Db& db, std::int64_t org, const AnalyticsPeriod
 
 // The number of tickets of each order of `orders` (sorted by id), in the same order.
 std::vector<std::int64_t> ticketsPerOrder(Db& db, const std::vector<OrderRow>& orders);
+// The same, the later half of the orders counted on a second connection of `pool` (see
+// alongside) while `db` counts the earlier half: counting a period's tickets is one long
+// pass over the tickets' order index, which two cores share.
+std::vector<std::int64_t> ticketsPerOrder(DbPool* pool, Db& db, const std::vector<OrderRow>& orders);
 
 // The id of the visit each order of `orders` (sorted by id) came from, in the same order (0
 // without a recorded visit).
@@ -127,25 +134,59 @@ std::vector<const VisitRow*> attributedVisits(Db& db, const std::vector<std::int
 void alongside(DbPool* pool, Db& db, const std::function<void(Db&)>& aside, const std::function<void()>& here);
 
 // Sorts `items` by key(item), an unsigned 64-bit number, keeping items of equal keys in
-// their order: four passes of 16 bits each, a pass skipped where every key has the same
-// digit. A few linear passes cost less than a comparison sort's n log n steps over a few
-// hundred thousand rows. Being stable, sorting by a second key and then by the first gives
-// the order of the pair.
+// their order: passes of 11 bits each, a pass skipped where every key has the same digit.
+// A few linear passes cost less than a comparison sort's n log n steps over a few hundred
+// thousand rows. 2,048 buckets per pass keep the places being written to few enough to stay
+// in the processor's caches, which 65,536 buckets of 16-bit digits did not, and fit on the
+// stack. Being stable, sorting by a second key and then by the first gives the order of the
+// pair.
 template <class T, class Key>
 void radixSort(std::vector<T>& items, Key key) {
   if (items.size() < 2) return;
-  std::vector<T> moved(items.size());
-  std::vector<std::size_t> starts(1 << 16);
-  for (int shift = 0; shift < 64; shift += 16) {
-    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & 0xffff); };
-    std::fill(starts.begin(), starts.end(), 0);
+  constexpr int kBits = 11;
+  constexpr std::uint64_t kMask = (1u << kBits) - 1;
+  std::vector<T> moved;
+  std::array<std::size_t, std::size_t{1} << kBits> starts;
+  for (int shift = 0; shift < 64; shift += kBits) {
+    auto digit = [&](const T& item) { return static_cast<std::size_t>((key(item) >> shift) & kMask); };
+    starts.fill(0);
     for (const auto& item : items) ++starts[digit(item)];
     if (starts[digit(items.front())] == items.size()) continue;
+    if (moved.empty()) moved.resize(items.size());
     std::size_t next = 0;
     for (auto& start : starts) next += std::exchange(start, next);
     for (auto& item : items) moved[starts[digit(item)]++] = std::move(item);
     items.swap(moved);
   }
+}
+
+// One row per visitor and event among `visits`: make(v) for the first visit of each pair,
+// then merge(row, v) for each later one. Rows are found through an open-addressing hash table
+// of their positions: one look per visit, where sorting the visits by visitor and event
+// moved every row six or seven times. Rows keep the order their pairs are first met in.
+// Pair has the members session and eventId.
+template <class Pair, class Make, class Merge>
+std::vector<Pair> perVisitorAndEvent(const std::vector<VisitRow>& visits, Make make, Merge merge) {
+  std::vector<Pair> pairs;
+  pairs.reserve(visits.size());
+  std::size_t slots = 16;
+  while (slots < visits.size() * 2) slots *= 2;
+  constexpr std::uint32_t kEmpty = 0xffffffffu;
+  std::vector<std::uint32_t> at(slots, kEmpty);
+  for (const auto& v : visits) {
+    // The session is a hash already; the event is mixed in with a large odd multiplier.
+    auto slot = static_cast<std::size_t>((v.session ^ (static_cast<std::uint64_t>(v.eventId) * 0x9E3779B97F4A7C15ull)) &
+                                         (slots - 1));
+    while (at[slot] != kEmpty && (pairs[at[slot]].session != v.session || pairs[at[slot]].eventId != v.eventId))
+      slot = (slot + 1) & (slots - 1);
+    if (at[slot] == kEmpty) {
+      at[slot] = static_cast<std::uint32_t>(pairs.size());
+      pairs.push_back(make(v));
+    } else {
+      merge(pairs[at[slot]], v);
+    }
+  }
+  return pairs;
 }
 
 // How many distinct values `values` holds (it is sorted in the process).

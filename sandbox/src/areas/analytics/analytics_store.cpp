@@ -74,7 +74,7 @@ void countByPaymentMethod(Db& db, std::int64_t org, const AnalyticsPeriod& p,
 
 json AnalyticsStore::sales(const AnalyticsPeriod& p) {
   const auto orders = paidOrders(m_db, m_org, p, true);
-  const auto tickets = ticketsPerOrder(m_db, orders);
+  const auto tickets = ticketsPerOrder(m_pool, m_db, orders);
   std::map<std::int64_t, std::pair<double, std::int64_t>> byDay;
   for (std::size_t i = 0; i < orders.size(); ++i) {
     auto& day = byDay[(orders[i].createdAt - p.from()) / 86400];
@@ -97,22 +97,28 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
   // The orders and their tickets on a second connection while this one reads the visits.
   std::vector<OrderRow> orders;
   std::vector<std::int64_t> tickets;
-  std::vector<std::pair<std::int64_t, std::uint64_t>> seen;  // event, visitor
+  struct Seen {
+    std::uint64_t session;
+    std::int64_t eventId;
+  };
+  std::vector<Seen> seen;  // each visitor and event once
   alongside(
       m_pool, m_db,
       [&](Db& db) {
         orders = paidOrders(db, m_org, p, false);
-        tickets = ticketsPerOrder(db, orders);
+        // The orders and their tickets take longer than the visits: half of the tickets are
+        // counted on a third connection, if the pool has one free.
+        tickets = ticketsPerOrder(m_pool, db, orders);
       },
       [&] {
         TextIds texts;
         const auto visits = periodVisits(m_db, m_org, p, false, kVisitCore, texts);
-        seen.reserve(visits.size());
-        for (const auto& v : visits) seen.emplace_back(v.eventId, v.session);
-        // Only the grouping of equal pairs matters here: by visitor, then by event.
-        radixSort(seen, [](const auto& s) { return s.second; });
-        radixSort(seen, [](const auto& s) { return static_cast<std::uint64_t>(s.first); });
-        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        seen = perVisitorAndEvent<Seen>(
+            visits,
+            [](const VisitRow& v) {
+              return Seen{v.session, v.eventId};
+            },
+            [](Seen&, const VisitRow&) {});
       });
   struct Figures {
     double revenue = 0;
@@ -126,7 +132,7 @@ json AnalyticsStore::popular(const AnalyticsPeriod& p, PopularSort sort) {
     f.revenue += orders[i].amount;
     f.tickets += tickets[i];
   }
-  for (const auto& [eventId, _] : seen) ++byEvent[eventId].viewers;
+  for (const auto& s : seen) ++byEvent[s.eventId].viewers;
 
   struct Row {
     std::int64_t id;
@@ -241,27 +247,55 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
       if (grouped[t]) key[t] = tag(v, static_cast<UtmTag>(t));
     return key;
   };
+  // Every text is known by now, and ids run from 0: figures go in arrays indexed by text id,
+  // and a group is found by its grouped tags' ids read as digits in base textCount: in an
+  // array while that space is small, as it is with a few dozen texts, else in a hash map.
+  const auto textCount = texts.size();
+  std::uint64_t slots = 1;
+  for (bool g : grouped)
+    if (g) slots *= textCount;  // at most two tags are grouped: fits in 64 bits
+  auto slotOf = [&](const VisitRow& v) {
+    std::uint64_t slot = 0;
+    for (std::size_t t = 0; t < 4; ++t)
+      if (grouped[t]) slot = slot * textCount + static_cast<std::uint64_t>(tag(v, static_cast<UtmTag>(t)));
+    return slot;
+  };
+  constexpr std::uint64_t kDenseSlots = 1 << 16;
+  std::vector<int> denseGroupAt(slots <= kDenseSlots ? static_cast<std::size_t>(slots) : 0, -1);
+  std::unordered_map<std::uint64_t, int> sparseGroupAt;
+  auto groupAt = [&](std::uint64_t slot) -> int& {
+    return slots <= kDenseSlots ? denseGroupAt[static_cast<std::size_t>(slot)]
+                                : sparseGroupAt.try_emplace(slot, -1).first->second;
+  };
 
   std::vector<std::uint64_t> visitors;
   visitors.reserve(visits.size());
   std::int64_t taggedVisits = 0;
-  std::map<int, std::int64_t> bySource;
+  std::vector<std::int64_t> bySource(textCount, 0);
   constexpr int kUnset = -2, kMixed = -3;
   struct Group {
+    Key key{};
     std::int64_t views = 0;
     std::array<int, 4> value{kUnset, kUnset, kUnset, kUnset};  // the one tag its visits share
+    std::int64_t orders = 0;
+    double revenue = 0;
   };
-  std::map<Key, Group> groups;
-  std::map<int, std::vector<std::uint64_t>> untagged;  // visitors by referrer kind
+  std::vector<Group> groups;
+  std::vector<std::vector<std::uint64_t>> untagged(textCount);  // visitors by referrer kind
   for (const auto& v : visits) {
     visitors.push_back(v.session);
-    ++bySource[tag(v, Source)];
+    ++bySource[static_cast<std::size_t>(tag(v, Source))];
     if (!v.tagged()) {
-      untagged[v.referrer].push_back(v.session);
+      untagged[static_cast<std::size_t>(v.referrer)].push_back(v.session);
       continue;
     }
     ++taggedVisits;
-    auto& g = groups[groupKey(v)];
+    auto& at = groupAt(slotOf(v));
+    if (at < 0) {
+      at = static_cast<int>(groups.size());
+      groups.push_back({groupKey(v)});
+    }
+    auto& g = groups[static_cast<std::size_t>(at)];
     ++g.views;
     for (std::size_t t = 0; t < 4; ++t) {
       if (v.tags[t] == TextIds::kNull || g.value[t] == kMixed) continue;
@@ -271,24 +305,30 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
 
   std::int64_t taggedSales = 0;
   double taggedRevenue = 0;
-  std::map<int, double> byCampaign;
-  std::map<Key, std::pair<std::int64_t, double>> sold;
+  std::vector<double> byCampaign(textCount, 0.0);
+  std::vector<bool> campaignSold(textCount, false);
   for (std::size_t i = 0; i < orders.size(); ++i) {
     const VisitRow* v = origins[i];
     if (!v || !v->tagged()) continue;
     ++taggedSales;
     taggedRevenue += orders[i].amount;
-    byCampaign[tag(*v, Campaign)] += orders[i].amount;
-    auto& s = sold[groupKey(*v)];
-    ++s.first;
-    s.second += orders[i].amount;
+    const auto campaign = static_cast<std::size_t>(tag(*v, Campaign));
+    byCampaign[campaign] += orders[i].amount;
+    campaignSold[campaign] = true;
+    // An order from a visit before the period sells for a group the period may not have.
+    if (const int at = groupAt(slotOf(*v)); at >= 0) {
+      auto& g = groups[static_cast<std::size_t>(at)];
+      ++g.orders;
+      g.revenue += orders[i].amount;
+    }
   }
 
-  // Largest first; equal ones by their label.
-  auto ranked = [&](const auto& byId) {
-    using Value = typename std::decay_t<decltype(byId)>::mapped_type;
+  // Largest first; equal ones by their label. Only the ids `has` names take part.
+  auto ranked = [&](const auto& byId, const auto& has) {
+    using Value = typename std::decay_t<decltype(byId)>::value_type;
     std::vector<std::pair<std::string, Value>> list;
-    for (const auto& [id, value] : byId) list.emplace_back(texts.text(id), value);
+    for (std::size_t id = 0; id < byId.size(); ++id)
+      if (has(id)) list.emplace_back(texts.text(static_cast<int>(id)), byId[id]);
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
       return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
@@ -298,7 +338,7 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   // The five largest sources by visits, the rest in one remainder bucket.
   json sources = json::array();
   std::int64_t other = 0;
-  for (const auto& [label, count] : ranked(bySource)) {
+  for (const auto& [label, count] : ranked(bySource, [&](std::size_t id) { return bySource[id] > 0; })) {
     if (sources.size() < 5)
       sources.push_back({{"label", label}, {"value", count}});
     else
@@ -307,13 +347,14 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   if (other > 0) sources.push_back({{"label", "__other"}, {"value", other}});
 
   json campaigns = json::array();
-  for (const auto& [label, revenue] : ranked(byCampaign))
+  for (const auto& [label, revenue] : ranked(byCampaign, [&](std::size_t id) { return campaignSold[id]; }))
     campaigns.push_back({{"label", label}, {"revenue", cents(revenue)}});
 
   static constexpr std::array<const char*, 4> kColumns = {"source", "medium", "campaign", "content"};
   // Rows start in the order of their labels, then go by revenue and views.
   std::vector<std::pair<std::vector<std::string>, json>> labelled;
-  for (const auto& [key, g] : groups) {
+  for (const auto& g : groups) {
+    const auto& key = g.key;
     json row;
     std::vector<std::string> labels;
     for (std::size_t t = 0; t < 4; ++t) {
@@ -324,12 +365,10 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
         row[kColumns[t]] = g.value[t] >= 0 ? texts.text(g.value[t]) : std::string(kNone);
       }
     }
-    auto it = sold.find(key);
-    const auto orderCount = it == sold.end() ? 0 : it->second.first;
-    row["revenue"] = cents(it == sold.end() ? 0.0 : it->second.second);
+    row["revenue"] = cents(g.revenue);
     row["views"] = g.views;
-    row["orders"] = orderCount;
-    row["conversion_rate"] = percent(static_cast<double>(orderCount), static_cast<double>(g.views));
+    row["orders"] = g.orders;
+    row["conversion_rate"] = percent(static_cast<double>(g.orders), static_cast<double>(g.views));
     labelled.emplace_back(std::move(labels), std::move(row));
   }
   std::sort(labelled.begin(), labelled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -343,8 +382,10 @@ json AnalyticsStore::utm(const AnalyticsPeriod& p, UtmGrouping grouping) {
   if (rows.size() > 100) rows.erase(rows.begin() + 100, rows.end());
 
   json unattributed = {{"direct", {{"sessions", 0}}}, {"no_utm", {{"sessions", 0}}}, {"unknown", {{"sessions", 0}}}};
-  for (auto& [referrer, seen] : untagged) {
-    const auto& kind = texts.text(referrer);
+  for (std::size_t referrer = 0; referrer < untagged.size(); ++referrer) {
+    auto& seen = untagged[referrer];
+    if (seen.empty()) continue;
+    const auto& kind = texts.text(static_cast<int>(referrer));
     auto bucket = kind == "direct" ? "direct" : kind == "internal" ? "no_utm" : "unknown";
     unattributed[bucket]["sessions"] = countDistinct(seen);
   }
@@ -389,25 +430,20 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
     std::int64_t eventId;
     int step, device, channel;
   };
-  std::vector<Pair> pairs;
-  pairs.reserve(visits.size());
-  for (const auto& v : visits) pairs.push_back({v.session, v.eventId, v.step, v.device, v.channel});
-  // By visitor, then by event: the same pair's visits side by side.
-  radixSort(pairs, [](const Pair& pair) { return static_cast<std::uint64_t>(pair.eventId); });
-  radixSort(pairs, [](const Pair& pair) { return pair.session; });
-  auto greater = [&](int a, int b) { return texts.text(a) < texts.text(b) ? b : a; };
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (kept > 0 && pairs[kept - 1].session == pairs[i].session && pairs[kept - 1].eventId == pairs[i].eventId) {
-      auto& pair = pairs[kept - 1];
-      pair.step = std::max(pair.step, pairs[i].step);
-      pair.device = greater(pair.device, pairs[i].device);
-      pair.channel = greater(pair.channel, pairs[i].channel);
-    } else {
-      pairs[kept++] = pairs[i];
-    }
-  }
-  pairs.resize(kept);
+  const auto rank = texts.ranks();
+  auto greater = [&](int a, int b) {
+    return rank[static_cast<std::size_t>(a)] < rank[static_cast<std::size_t>(b)] ? b : a;
+  };
+  auto pairs = perVisitorAndEvent<Pair>(
+      visits,
+      [](const VisitRow& v) {
+        return Pair{v.session, v.eventId, v.step, v.device, v.channel};
+      },
+      [&](Pair& pair, const VisitRow& v) {
+        pair.step = std::max(pair.step, v.step);
+        pair.device = greater(pair.device, v.device);
+        pair.channel = greater(pair.channel, v.channel);
+      });
   std::array<std::int64_t, 4> reached{};  // pairs at step >= 1, 2, 3, 4
   for (const auto& pair : pairs)
     for (int s = 1; s <= pair.step; ++s) ++reached[static_cast<std::size_t>(s - 1)];
@@ -436,36 +472,56 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
 
   const auto viewPairs = reached[0], checkout = reached[3];
 
-  // Pairs and checkouts per device or channel of the pair, and purchases: distinct visitors
-  // whose visit, by its own device or channel, led to a paid order.
-  auto segment = [&](int Pair::*ofPair, int VisitRow::*ofVisit, const char* name) {
-    std::vector<std::pair<int, std::uint64_t>> buyers;
+  // Purchases per device and per channel: distinct visitors whose visit, by its own device
+  // or channel, led to a paid order. One sort by visitor serves both: within one visitor's
+  // visits (rarely more than one) each device or channel counts once.
+  std::vector<std::int64_t> boughtByDevice(texts.size(), 0), boughtByChannel(texts.size(), 0);
+  {
+    // Copied out of the visits: sorting reads each key several times, and reading it
+    // through a pointer into the visits would be a jump in memory each time.
+    struct Buyer {
+      std::uint64_t session;
+      int device, channel;
+    };
+    std::vector<Buyer> buyers;
+    buyers.reserve(origins.size());
     for (const VisitRow* v : origins)
-      if (v) buyers.emplace_back(v->*ofVisit, v->session);
-    radixSort(buyers, [](const auto& b) { return b.second; });
-    radixSort(buyers, [](const auto& b) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(b.first)); });
-    buyers.erase(std::unique(buyers.begin(), buyers.end()), buyers.end());
-    std::map<int, std::int64_t> bought;
-    for (const auto& [key, _] : buyers) ++bought[key];
-    std::map<int, std::pair<std::int64_t, std::int64_t>> seen;
+      if (v) buyers.push_back({v->session, v->device, v->channel});
+    radixSort(buyers, [](const Buyer& b) { return b.session; });
+    std::vector<int> devices, channels;
+    auto countOnce = [](std::vector<int>& counted, int key, std::vector<std::int64_t>& into) {
+      if (std::find(counted.begin(), counted.end(), key) != counted.end()) return;
+      counted.push_back(key);
+      ++into[static_cast<std::size_t>(key)];
+    };
+    for (std::size_t i = 0; i < buyers.size(); ++i) {
+      if (i == 0 || buyers[i].session != buyers[i - 1].session) devices.clear(), channels.clear();
+      countOnce(devices, buyers[i].device, boughtByDevice);
+      countOnce(channels, buyers[i].channel, boughtByChannel);
+    }
+  }
+
+  // Pairs and checkouts per device or channel of the pair, with the purchases above.
+  auto segment = [&](int Pair::*ofPair, const std::vector<std::int64_t>& bought, const char* name) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen(texts.size());
     for (const auto& pair : pairs) {
-      auto& s = seen[pair.*ofPair];
+      auto& s = seen[static_cast<std::size_t>(pair.*ofPair)];
       ++s.first;
       if (pair.step >= 4) ++s.second;
     }
-    std::vector<std::pair<std::string, std::pair<std::int64_t, std::int64_t>>> ranked;
-    for (const auto& [id, figures] : seen) ranked.emplace_back(texts.text(id), figures);
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-      return a.second.first != b.second.first ? a.second.first > b.second.first : a.first < b.first;
+    std::vector<std::pair<int, std::pair<std::int64_t, std::int64_t>>> ranked;
+    for (std::size_t id = 0; id < seen.size(); ++id)
+      if (seen[id].first > 0) ranked.emplace_back(static_cast<int>(id), seen[id]);
+    std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
+      return a.second.first != b.second.first ? a.second.first > b.second.first
+                                              : texts.text(a.first) < texts.text(b.first);
     });
     json list = json::array();
-    for (const auto& [key, figures] : ranked) {
-      const int id = texts.id(key);
-      list.push_back({{name, key},
+    for (const auto& [id, figures] : ranked)
+      list.push_back({{name, texts.text(id)},
                       {"page_views_pairs", figures.first},
                       {"checkout_started", figures.second},
-                      {"ch_purchase_sessions", bought.count(id) ? bought[id] : 0}});
-    }
+                      {"ch_purchase_sessions", bought[static_cast<std::size_t>(id)]}});
     return list;
   };
 
@@ -520,8 +576,8 @@ json AnalyticsStore::conversion(const AnalyticsPeriod& p) {
         {"conversion_view_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(viewPairs))},
         {"conversion_checkout_to_paid_pct", percent(static_cast<double>(paidCount), static_cast<double>(checkout))}}},
       {"funnel", funnel},
-      {"by_device", segment(&Pair::device, &VisitRow::device, "device")},
-      {"by_traffic_channel", segment(&Pair::channel, &VisitRow::channel, "channel")},
+      {"by_device", segment(&Pair::device, boughtByDevice, "device")},
+      {"by_traffic_channel", segment(&Pair::channel, boughtByChannel, "channel")},
       {"by_payment_method", payments},
       {"by_event", byEvent},
       {"meta", meta(p, m_currency)}};
