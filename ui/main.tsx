@@ -3,6 +3,8 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './core/styles.css';
 import { prepareStartRoute, useAuthStore } from './core/auth';
+import { SIGN_IN_PATH } from './core/auth/gate';
+import { discardPrerendered, PRERENDERED_ATTRIBUTE, prepareTakeOver } from './core/auth/prerendered';
 // Translations are set up before anything renders.
 import { FALLBACK_LANGUAGE, i18n, loadBuiltInTable, startTranslations } from './core/i18n';
 import { queryClient } from './core/query';
@@ -18,8 +20,21 @@ declare module '@tanstack/react-router' {
 
 const root = document.getElementById('root');
 if (!root) throw new Error('the page has no #root element');
+// A guest's page may come with the sign-in screen already drawn by the build (the Host serves it
+// when it knows no session is stored). It stays on view until the live screen replaces it, unless
+// the live page is not going to draw that same screen.
+const keepsPrerendered = (page: HTMLElement) =>
+  page.hasAttribute(PRERENDERED_ATTRIBUTE) &&
+  useAuthStore.getState().status === 'guest' &&
+  router.history.location.pathname === SIGN_IN_PATH &&
+  i18n.language === document.documentElement.lang;
+const liveContainer = (page: HTMLElement) => {
+  if (keepsPrerendered(page)) return prepareTakeOver(page) ?? page;
+  if (page.hasAttribute(PRERENDERED_ATTRIBUTE)) discardPrerendered(page);
+  return page;
+};
 const render = () =>
-  createRoot(root).render(
+  createRoot(liveContainer(root)).render(
     <StrictMode>
       <RouterProvider router={router} />
     </StrictMode>,
