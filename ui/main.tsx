@@ -7,6 +7,7 @@ import { SIGN_IN_PATH } from './core/auth/gate';
 import { discardPrerendered, PRERENDERED_ATTRIBUTE, prepareTakeOver } from './core/auth/prerendered';
 // Translations are set up before anything renders.
 import { FALLBACK_LANGUAGE, i18n, loadBuiltInTable, startTranslations } from './core/i18n';
+import { reportStartLanguage } from './core/i18n/startLanguageReport';
 import { queryClient } from './core/query';
 import { routeTree } from './routeTree.gen';
 
@@ -49,7 +50,10 @@ const startRoute = useAuthStore
 // The whole English table (the fallback of every text) and the start language's are there
 // before the first render, so no key or English text flashes by; if one cannot load, the
 // sign-in texts the start-up script carries still show.
-void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute]).then(render, render);
+void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute])
+  .then(render, render)
+  // Keeps the Host's copy in step (a first start, a profile from before it was kept).
+  .then(reportStartLanguage);
 
 // Cached and service tables come after the first paint; the built-in ones are there already.
 void startTranslations();

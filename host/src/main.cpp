@@ -15,6 +15,8 @@
 #include "SecretStore.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
+#include "StartDocument.h"
+#include "StartLanguageFile.h"
 #include "StartupTrace.h"
 #include "UpdateRelaunch.h"
 #include "Updater.h"
@@ -25,8 +27,10 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPixmap>
 #include <QProcess>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -36,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -145,6 +150,31 @@ QString singleInstanceSocket()
                          static_cast<unsigned>(::getuid()));
 }
 
+// How long the first document waits for the credential store's start-up answer. It is asked
+// before the web engine starts and usually answers before the page is requested; a store that
+// hangs must not hold the window blank, so past this the plain page is served.
+constexpr int kStartDocumentWaitMs = 1500;
+
+// Serves the prerendered sign-in to a guest the store said has no session, in the language the
+// page will draw in; anything less certain gets the plain page.
+AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretStore& session,
+                                                            std::optional<QString> language)
+{
+    return [&session, language](const AppSchemeHandler::Serve& serve) {
+        auto served = std::make_shared<bool>(false);
+        const auto once = [served, serve](const QString& document) {
+            if (!std::exchange(*served, true))
+                serve(document);
+        };
+        session.whenSettled([once, language](const std::optional<BridgeResult>& answer) {
+            once(startdocument::documentFor(startdocument::sessionFrom(answer), language));
+        });
+        if (!*served)
+            QTimer::singleShot(kStartDocumentWaitMs, qApp,
+                               [once] { once(QString::fromLatin1(startdocument::kPlainDocument)); });
+    };
+}
+
 } // namespace
 
 // Everything that needs the application object; an installed update is started after it is gone.
@@ -197,6 +227,9 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     }
     startuptrace::mark("web profile");
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
+    StartLanguageFile startLanguage(QDir(profile->persistentStoragePath()).filePath(QStringLiteral("start-language")));
+    schemeHandler->setStartDocumentChooser(startDocumentChooser(
+        sessionSecrets, startdocument::expectedLanguage(startLanguage.read(), QLocale::system().uiLanguages())));
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
     // The native services, in the order they are registered: single instance (above), update
@@ -218,6 +251,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     services.updater = &updater;
     services.appVersion = updater.config().version;
     services.secrets = &sessionSecrets;
+    services.keepStartLanguage = [&startLanguage](const QString& language) { return startLanguage.write(language); };
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);

@@ -207,4 +207,55 @@ TEST(SecretPrefetchTest, AnswersAfterThePrefetchingStoreIsGoneAreDropped)
     runEventLoop();
 }
 
+// What the Host learns before the page runs, to choose the document it serves first.
+TEST(SecretPrefetchTest, TheHostLearnsWhatTheStartUpReadSettledOn)
+{
+    // "-": not told yet; otherwise what it was told, as Answer shows it, or "unknown" for nullopt.
+    struct Told {
+        std::optional<QString> text;
+        PrefetchingSecretStore::Settled settled()
+        {
+            return [this](const std::optional<BridgeResult>& r) {
+                text = !r ? QStringLiteral("unknown") : r->data.isNull() ? QStringLiteral("null") : r->data.toString();
+            };
+        }
+        QString seen() const { return text.value_or(QStringLiteral("-")); }
+    };
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        bool failRead;
+        std::function<void(SecretStore&)> beforeAnswer; // what the page does while the read is out
+        QString toldBefore;                             // told at once when asked before the answer
+        QString toldAfter;                              // to a caller asking after the answer
+    };
+    const auto signIn = [](SecretStore& s) { s.write(kKey, QStringLiteral("session-2"), [](const BridgeResult&) {}); };
+    const std::vector<Case> cases{
+        {"no session stored", std::nullopt, false, nullptr, QStringLiteral("null"), QStringLiteral("null")},
+        {"a session stored", QStringLiteral("session-1"), false, nullptr, QStringLiteral("session-1"),
+         QStringLiteral("session-1")},
+        {"the read failed", std::nullopt, true, nullptr, QStringLiteral("unknown"), QStringLiteral("unknown")},
+        {"the page wrote the key meanwhile", std::nullopt, false, signIn, QStringLiteral("unknown"),
+         QStringLiteral("unknown")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldStore store;
+        if (c.stored)
+            store.entries.insert(kKey, *c.stored);
+        store.failNextRead = c.failRead;
+        PrefetchingSecretStore prefetching(store, kKey);
+        Told before;
+        prefetching.whenSettled(before.settled());
+        if (c.beforeAnswer)
+            c.beforeAnswer(prefetching);
+        EXPECT_EQ(before.seen(), QStringLiteral("-"));
+        store.release();
+        EXPECT_EQ(before.seen(), c.toldBefore);
+        Told after;
+        prefetching.whenSettled(after.settled());
+        EXPECT_EQ(after.seen(), c.toldAfter);
+    }
+}
+
 } // namespace
