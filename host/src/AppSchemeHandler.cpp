@@ -36,6 +36,7 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     const QByteArray path = job->requestUrl().path(QUrl::FullyEncoded).toUtf8();
     if (path == "/" && m_chooseStartDocument) {
+        startuptrace::mark("start document asked");
         // The engine deletes a job whose request was cancelled; a late choice then serves nothing.
         m_chooseStartDocument([this, job = QPointer<QWebEngineUrlRequestJob>(job)](const QString& document) {
             if (job) {

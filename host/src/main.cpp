@@ -150,10 +150,12 @@ QString singleInstanceSocket()
                          static_cast<unsigned>(::getuid()));
 }
 
-// How long the first document waits for the credential store's start-up answer. It is asked
-// before the web engine starts and usually answers before the page is requested; a store that
-// hangs must not hold the window blank, so past this the plain page is served.
-constexpr int kStartDocumentWaitMs = 1500;
+// How long the first document waits for the credential store's start-up answer. Asked before
+// the web engine starts, the store has nearly always answered by the time the page is asked for
+// (measured: some 40-60 ms before, median). A store that is slower (locked, still starting) must
+// not hold the page back by more than the start-up script would have run meanwhile, so past
+// this the plain page is served.
+constexpr int kStartDocumentWaitMs = 300;
 
 // Serves the prerendered sign-in to a guest the store said has no session, in the language the
 // page will draw in; anything less certain gets the plain page.
