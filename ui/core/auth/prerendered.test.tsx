@@ -87,6 +87,21 @@ describe('taking over the prerendered sign-in screen', () => {
     if (start !== null) expect([focused.selectionStart, focused.selectionEnd]).toEqual([start, end]);
   });
 
+  it('keeps a scrolled frame where the user left it', () => {
+    const root = staticPage();
+    root.innerHTML = `<div class="overflow-y-auto">${STATIC_FORM}</div>`;
+    root.firstElementChild!.scrollTop = 120;
+    const live = prepareTakeOver(root)!;
+    render(
+      <div className="overflow-y-auto">
+        <LiveForm onSubmit={() => {}} />
+      </div>,
+      { container: live },
+    );
+    expect(live.firstElementChild!.scrollTop).toBe(120);
+    expect(live.querySelector('form')!.scrollTop).toBe(0);
+  });
+
   it('leaves the fields empty and unfocused when nothing was typed', () => {
     const root = staticPage();
     const live = prepareTakeOver(root)!;

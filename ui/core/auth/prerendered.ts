@@ -18,10 +18,34 @@ interface FocusedField {
   direction: 'forward' | 'backward' | 'none' | null;
 }
 
+interface Scrolled {
+  /** Child indexes from the root down to the scrolled element; both screens have the same frames. */
+  path: number[];
+  top: number;
+  left: number;
+}
+
 /** What the user did on the static screen before the script ran. */
 export interface StaticInput {
   values: ReadonlyArray<readonly [name: string, value: string]>;
   focus: FocusedField | null;
+  scrolls: Scrolled[];
+}
+
+function scrolledIn(root: Element): Scrolled[] {
+  const found: Scrolled[] = [];
+  const walk = (el: Element, path: number[]) => {
+    if (el.scrollTop !== 0 || el.scrollLeft !== 0) found.push({ path, top: el.scrollTop, left: el.scrollLeft });
+    Array.from(el.children).forEach((child, i) => walk(child, [...path, i]));
+  };
+  walk(root, []);
+  return found;
+}
+
+function elementAt(root: Element, path: number[]): Element | null {
+  let el: Element | null = root;
+  for (const i of path) el = el?.children[i] ?? null;
+  return el;
 }
 
 const TEXT_LIKE = new Set(['text', 'email', 'password', 'search', 'tel', 'url']);
@@ -47,6 +71,7 @@ export function readStaticInput(root: HTMLElement): StaticInput {
   return {
     values: fields.filter((f) => f.value !== '').map((f) => [f.name, f.value] as const),
     focus: focused ? { name: focused.name, ...selectionOf(focused) } : null,
+    scrolls: scrolledIn(root),
   };
 }
 
@@ -60,6 +85,14 @@ function typeInto(input: HTMLInputElement, value: string): void {
 }
 
 export function applyStaticInput(root: HTMLElement, input: StaticInput): void {
+  // A short window may have scrolled the sign-in column; the live one stays where the user left it.
+  for (const { path, top, left } of input.scrolls) {
+    const el = elementAt(root, path);
+    if (el) {
+      el.scrollTop = top;
+      el.scrollLeft = left;
+    }
+  }
   const fields = textFields(root);
   for (const [name, value] of input.values) {
     const field = fields.find((f) => f.name === name);
