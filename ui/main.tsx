@@ -52,8 +52,9 @@ const startRoute = useAuthStore
 // sign-in texts the start-up script carries still show.
 void Promise.all([loadBuiltInTable(FALLBACK_LANGUAGE), loadBuiltInTable(i18n.language), startRoute])
   .then(render, render)
-  // Keeps the Host's copy in step (a first start, a profile from before it was kept).
-  .then(reportStartLanguage);
+  // Keeps the Host's copy in step (a first start, a profile from before it was kept). Only the
+  // next start needs it, so it waits until the first screen's reads and paints are out of the way.
+  .then(() => requestIdleCallback(() => void reportStartLanguage(), { timeout: 10_000 }));
 
 // Cached and service tables come after the first paint; the built-in ones are there already.
 void startTranslations();
