@@ -40,6 +40,10 @@ const ru = JSON.parse(readFileSync(path.join(ROOT, 'ui', 'locales', 'ru.json'), 
   tabs: { overview: string };
 };
 
+// The Host's trace names the document it chose; the longer wait makes the choice the session's
+// own even when a busy machine slows the credential store.
+const decidedStart = { ZENTIA_STARTUP_TRACE: '1', ZENTIA_START_DOCUMENT_WAIT_MS: '10000' };
+
 /** The document the Host chose for the first navigation, from its start-up trace. */
 const startDocument = (running: RunningHost) => running.output().match(/start document chosen: (\S+)/)?.[1];
 
@@ -49,7 +53,7 @@ test('a guest first sees the prerendered sign-in in the page language, and what 
     ['ru_RU.UTF-8', 'ru', ru.auth.login.title],
   ] as const) {
     await test.step(language, async () => {
-      host = await launchHost(user, [], { ZENTIA_STARTUP_TRACE: '1', LANG: locale, LC_ALL: locale, LANGUAGE: '' });
+      host = await launchHost(user, [], { ...decidedStart, LANG: locale, LC_ALL: locale, LANGUAGE: '' });
       const { page } = host;
       await expect(page.getByRole('heading', { name: title })).toBeVisible({ timeout: 20_000 });
       // Typed as soon as the screen shows, which is usually before the script has run.
@@ -75,7 +79,7 @@ test('a guest first sees the prerendered sign-in in the page language, and what 
 });
 
 test('a signed-in start is served the plain page', async () => {
-  const page = await signInScreen({ ZENTIA_STARTUP_TRACE: '1' });
+  const page = await signInScreen(decidedStart);
   await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
   await page.getByPlaceholder('Password').fill(DEMO.password);
   await page.getByRole('button', { name: 'Sign in' }).click();
@@ -83,7 +87,7 @@ test('a signed-in start is served the plain page', async () => {
   // Origin storage writes settle before an orderly quit; the next start finds the session.
   await page.waitForTimeout(2_500);
   expect(await host!.quit()).toBe(0);
-  host = await launchHost(user, [], { ZENTIA_STARTUP_TRACE: '1' });
+  host = await launchHost(user, [], decidedStart);
   await expect(host.page.getByRole('heading', { name: 'Home' })).toBeVisible({ timeout: 20_000 });
   expect(startDocument(host)).toBe('/index.html');
 });

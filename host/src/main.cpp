@@ -151,11 +151,24 @@ QString singleInstanceSocket()
 }
 
 // How long the first document waits for the credential store's start-up answer. Asked before
-// the web engine starts, the store has nearly always answered by the time the page is asked for
-// (measured: some 40-60 ms before, median). A store that is slower (locked, still starting) must
-// not hold the page back by more than the start-up script would have run meanwhile, so past
-// this the plain page is served.
-constexpr int kStartDocumentWaitMs = 300;
+// the web engine starts, the store has mostly answered by the time the page is asked for
+// (measured: some 30-60 ms before, median). Any wait is a delay for a signed-in start, whose
+// page would have loaded its script meanwhile, so it is kept short; past it the plain page is
+// served.
+constexpr int kStartDocumentWaitMs = 150;
+
+// Test builds take a longer wait from the environment, so a journey on a busy machine gets the
+// document the session decides and not the one a slow store leaves it with.
+int startDocumentWaitMs()
+{
+#ifdef ZENTIA_TEST_BUILD
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZENTIA_START_DOCUMENT_WAIT_MS", &ok);
+    if (ok && ms >= 0)
+        return ms;
+#endif
+    return kStartDocumentWaitMs;
+}
 
 // Serves the prerendered sign-in to a guest the store said has no session, in the language the
 // page will draw in; anything less certain gets the plain page.
@@ -163,6 +176,11 @@ AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretSto
                                                             std::optional<QString> language)
 {
     return [&session, language](const AppSchemeHandler::Serve& serve) {
+        // Without a language the answer cannot change the choice: nothing to wait for.
+        if (!language) {
+            serve(QString::fromLatin1(startdocument::kPlainDocument));
+            return;
+        }
         auto served = std::make_shared<bool>(false);
         const auto once = [served, serve](const QString& document) {
             if (!std::exchange(*served, true))
@@ -172,7 +190,7 @@ AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretSto
             once(startdocument::documentFor(startdocument::sessionFrom(answer), language));
         });
         if (!*served)
-            QTimer::singleShot(kStartDocumentWaitMs, qApp,
+            QTimer::singleShot(startDocumentWaitMs(), qApp,
                                [once] { once(QString::fromLatin1(startdocument::kPlainDocument)); });
     };
 }
