@@ -78,7 +78,7 @@ test('a guest first sees the prerendered sign-in in the page language, and what 
   }
 });
 
-test('a signed-in start is served the plain page', async () => {
+test('a signed-in start is served the plain page, and a start after signing out the prerendered one again', async () => {
   const page = await signInScreen(decidedStart);
   await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
   await page.getByPlaceholder('Password').fill(DEMO.password);
@@ -90,6 +90,16 @@ test('a signed-in start is served the plain page', async () => {
   host = await launchHost(user, [], decidedStart);
   await expect(host.page.getByRole('heading', { name: 'Home' })).toBeVisible({ timeout: 20_000 });
   expect(startDocument(host)).toBe('/index.html');
+
+  // Signing out is remembered for the next start, which may then wait for the store's answer.
+  await host.page.getByRole('navigation').getByRole('link', { name: 'More' }).click();
+  await host.page.getByRole('button', { name: 'Sign out' }).click();
+  await expect(host.page.getByRole('textbox', { name: 'Email' })).toBeVisible();
+  await host.page.waitForTimeout(2_500);
+  expect(await host.quit()).toBe(0);
+  host = await launchHost(user, [], decidedStart);
+  await expect(host.page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
+  expect(startDocument(host)).toBe('/sign-in.en.html');
 });
 
 test('signing in with e-mail and password in the desktop app', async () => {

@@ -70,16 +70,27 @@ void PrefetchingSecretStore::whenSettled(Settled settled)
     m_early->settledWaiting.push_back(std::move(settled));
 }
 
+void PrefetchingSecretStore::onKeyChanged(KeyChanged changed)
+{
+    m_keyChanged = std::move(changed);
+}
+
 void PrefetchingSecretStore::write(const QString& key, const QString& value, Done done)
 {
-    if (key == m_key)
+    if (key == m_key) {
         m_early->outdated = true;
+        if (m_keyChanged)
+            m_keyChanged(true);
+    }
     m_store.write(key, value, std::move(done));
 }
 
 void PrefetchingSecretStore::remove(const QString& key, Done done)
 {
-    if (key == m_key)
+    if (key == m_key) {
         m_early->outdated = true;
+        if (m_keyChanged)
+            m_keyChanged(false);
+    }
     m_store.remove(key, std::move(done));
 }

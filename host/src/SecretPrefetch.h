@@ -29,6 +29,10 @@ public:
     using Settled = std::function<void(const std::optional<BridgeResult>&)>;
     void whenSettled(Settled settled);
 
+    // Told, as the page asks for it, that the key is being written (true) or removed (false).
+    using KeyChanged = std::function<void(bool stored)>;
+    void onKeyChanged(KeyChanged changed);
+
 private:
     // Shared with the store's pending answer, which may come after this object is gone.
     struct Early;
@@ -36,6 +40,7 @@ private:
     SecretStore& m_store;
     QString m_key;
     std::shared_ptr<Early> m_early;
+    KeyChanged m_keyChanged;
     // Early answers are posted through it; they go with it.
     QObject m_answers;
 };

@@ -51,6 +51,11 @@ QString documentFor(Session session, const std::optional<QString>& language)
     return QStringLiteral("/sign-in.%1.html").arg(*language);
 }
 
+bool waitsForSession(const std::optional<QString>& language, std::optional<bool> lastSessionStored)
+{
+    return language && isPrerenderedLanguage(*language) && lastSessionStored != true;
+}
+
 std::optional<QString> reportedLanguage(const QString& value)
 {
     return isPrerenderedLanguage(value) ? std::optional<QString>(value) : std::nullopt;

@@ -38,6 +38,12 @@ std::optional<QString> expectedLanguage(const QString& reported, const QStringLi
 // The asset path to serve for "/": the prerendered sign-in in `language` only for a known guest.
 QString documentFor(Session session, const std::optional<QString>& language);
 
+// Whether the first document waits for the store's start-up answer when it has not come yet.
+// Only a guest's document depends on it: with no language, or when this profile last had a
+// session stored, the plain page is what the answer would most likely choose anyway, and a wait
+// would only delay a signed-in start.
+bool waitsForSession(const std::optional<QString>& language, std::optional<bool> lastSessionStored);
+
 // A value the page reports as its next start's language, or nullopt when it is none the Host
 // keeps (anything else from the page is dropped, never stored).
 std::optional<QString> reportedLanguage(const QString& value);

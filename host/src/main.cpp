@@ -13,6 +13,7 @@
 #include "SecretPrefetch.h"
 #include "SecretRules.h"
 #include "SecretStore.h"
+#include "SessionHintFile.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
 #include "StartDocument.h"
@@ -173,14 +174,10 @@ int startDocumentWaitMs()
 // Serves the prerendered sign-in to a guest the store said has no session, in the language the
 // page will draw in; anything less certain gets the plain page.
 AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretStore& session,
-                                                            std::optional<QString> language)
+                                                            std::optional<QString> language,
+                                                            std::optional<bool> lastSessionStored)
 {
-    return [&session, language](const AppSchemeHandler::Serve& serve) {
-        // Without a language the answer cannot change the choice: nothing to wait for.
-        if (!language) {
-            serve(QString::fromLatin1(startdocument::kPlainDocument));
-            return;
-        }
+    return [&session, language, lastSessionStored](const AppSchemeHandler::Serve& serve) {
         auto served = std::make_shared<bool>(false);
         const auto once = [served, serve](const QString& document) {
             if (!std::exchange(*served, true))
@@ -189,9 +186,14 @@ AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretSto
         session.whenSettled([once, language](const std::optional<BridgeResult>& answer) {
             once(startdocument::documentFor(startdocument::sessionFrom(answer), language));
         });
-        if (!*served)
-            QTimer::singleShot(startDocumentWaitMs(), qApp,
-                               [once] { once(QString::fromLatin1(startdocument::kPlainDocument)); });
+        if (*served)
+            return;
+        if (!startdocument::waitsForSession(language, lastSessionStored)) {
+            once(QString::fromLatin1(startdocument::kPlainDocument));
+            return;
+        }
+        QTimer::singleShot(startDocumentWaitMs(), qApp,
+                           [once] { once(QString::fromLatin1(startdocument::kPlainDocument)); });
     };
 }
 
@@ -248,8 +250,19 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     startuptrace::mark("web profile");
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
     StartLanguageFile startLanguage(QDir(profile->persistentStoragePath()).filePath(QStringLiteral("start-language")));
+    // Kept right by the start-up read itself and by every session the page writes or removes.
+    auto sessionHint = std::make_shared<SessionHintFile>(
+        QDir(profile->persistentStoragePath()).filePath(QStringLiteral("start-session")));
+    const std::optional<bool> lastSessionStored = sessionHint->stored();
+    sessionSecrets.whenSettled([sessionHint](const std::optional<BridgeResult>& answer) {
+        const startdocument::Session known = startdocument::sessionFrom(answer);
+        if (known != startdocument::Session::Unknown)
+            sessionHint->record(known == startdocument::Session::Stored);
+    });
+    sessionSecrets.onKeyChanged([sessionHint](bool stored) { sessionHint->record(stored); });
     schemeHandler->setStartDocumentChooser(startDocumentChooser(
-        sessionSecrets, startdocument::expectedLanguage(startLanguage.read(), QLocale::system().uiLanguages())));
+        sessionSecrets, startdocument::expectedLanguage(startLanguage.read(), QLocale::system().uiLanguages()),
+        lastSessionStored));
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
     // The native services, in the order they are registered: single instance (above), update

@@ -119,22 +119,26 @@ TEST(SecretPrefetchTest, AWriteOrRemovalOfTheKeyEndsTheEarlyAnswer)
         const char* name;
         std::function<void(SecretStore&)> change;
         QString afterwards;
+        bool toldStored;
     };
     const std::vector<Case> cases{
         {"a sign-in writes a new session",
          [](SecretStore& s) { s.write(kKey, QStringLiteral("session-2"), [](const BridgeResult&) {}); },
-         QStringLiteral("session-2")},
+         QStringLiteral("session-2"), true},
         {"a sign-out removes it", [](SecretStore& s) { s.remove(kKey, [](const BridgeResult&) {}); },
-         QStringLiteral("null")},
+         QStringLiteral("null"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HeldStore store;
         store.entries.insert(kKey, QStringLiteral("session-1"));
         PrefetchingSecretStore prefetching(store, kKey);
+        std::vector<bool> told;
+        prefetching.onKeyChanged([&told](bool stored) { told.push_back(stored); });
         Answer askedBefore;
         prefetching.read(kKey, askedBefore.done());
         c.change(prefetching);
+        EXPECT_EQ(told, std::vector<bool>{c.toldStored});
         Answer askedAfter;
         prefetching.read(kKey, askedAfter.done());
         store.release();
@@ -149,10 +153,14 @@ TEST(SecretPrefetchTest, OtherKeysAlwaysGoToTheStore)
     HeldStore store;
     store.entries.insert(QStringLiteral("other"), QStringLiteral("x"));
     PrefetchingSecretStore prefetching(store, kKey);
+    int toldChanged = 0;
+    prefetching.onKeyChanged([&toldChanged](bool) { ++toldChanged; });
     Answer other;
     prefetching.read(QStringLiteral("other"), other.done());
     prefetching.write(QStringLiteral("other"), QStringLiteral("y"), [](const BridgeResult&) {});
+    prefetching.remove(QStringLiteral("another"), [](const BridgeResult&) {});
     store.release();
+    EXPECT_EQ(toldChanged, 0);
     EXPECT_EQ(other.seen(), QStringLiteral("x"));
     EXPECT_EQ(store.reads, 2);
     EXPECT_EQ(store.entries.value(QStringLiteral("other")), QStringLiteral("y"));

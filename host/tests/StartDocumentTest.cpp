@@ -79,6 +79,25 @@ TEST(StartDocument, TheExpectedLanguageFollowsThePagesOwnFirstPick)
         EXPECT_EQ(startdocument::expectedLanguage(QString::fromLatin1(c.reported), c.system), c.language) << c.name;
 }
 
+TEST(StartDocument, OnlyAStartThatMayBeAGuestsWaitsForTheStore)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> language;
+        std::optional<bool> lastSessionStored;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"last seen as a guest", QStringLiteral("en"), false, true},
+        {"never seen (first start)", QStringLiteral("ru"), std::nullopt, true},
+        {"last seen signed in", QStringLiteral("sr"), true, false},
+        {"language unknown, last seen as a guest", std::nullopt, false, false},
+        {"a language without a prerendered screen", QStringLiteral("de"), false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startdocument::waitsForSession(c.language, c.lastSessionStored), c.waits) << c.name;
+}
+
 TEST(StartDocument, OnlyPrerenderedLanguagesAreKeptFromThePage)
 {
     EXPECT_EQ(startdocument::reportedLanguage(QStringLiteral("ru")), QStringLiteral("ru"));
