@@ -1,10 +1,11 @@
 import { expect, test, type Page } from '@playwright/test';
+import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import path from 'node:path';
 import { appleHostBundle } from '../support/uiBundle';
 import { runScriptInPage } from '../support/pageScript';
-import { e2eEnv } from '../support/env';
+import { e2eEnv, ROOT } from '../support/env';
 import { launchHost, makeHostUser, runHostToExit, type HostUser, type RunningHost } from '../support/host';
 import { openerRecord } from '../support/recorder';
 
@@ -28,8 +29,78 @@ async function signInScreen(env: NodeJS.ProcessEnv = {}): Promise<Page> {
   host = await launchHost(user, [], env);
   const { page } = host;
   await expect(page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
+  // A guest's first screen is the build's prerendered one, whose button stays inert (and Enter
+  // submits nothing) until the page's script has taken it over.
+  await expect(page.getByRole('button', { name: 'Sign in' })).toBeEnabled();
   return page;
 }
+
+const ru = JSON.parse(readFileSync(path.join(ROOT, 'ui', 'locales', 'ru.json'), 'utf8')) as {
+  auth: { login: { title: string } };
+  tabs: { overview: string };
+};
+
+// The Host's trace names the document it chose; the longer wait makes the choice the session's
+// own even when a busy machine slows the credential store.
+const decidedStart = { ZENTIA_STARTUP_TRACE: '1', ZENTIA_START_DOCUMENT_WAIT_MS: '10000' };
+
+/** The document the Host chose for the first navigation, from its start-up trace. */
+const startDocument = (running: RunningHost) => running.output().match(/start document chosen: (\S+)/)?.[1];
+
+test('a guest first sees the prerendered sign-in in the page language, and what was typed on it survives the take-over', async () => {
+  for (const [locale, language, title] of [
+    ['en_US.UTF-8', 'en', 'Sign in to Zentia'],
+    ['ru_RU.UTF-8', 'ru', ru.auth.login.title],
+  ] as const) {
+    await test.step(language, async () => {
+      host = await launchHost(user, [], { ...decidedStart, LANG: locale, LC_ALL: locale, LANGUAGE: '' });
+      const { page } = host;
+      await expect(page.getByRole('heading', { name: title })).toBeVisible({ timeout: 20_000 });
+      // Typed as soon as the screen shows, which is usually before the script has run.
+      await page.locator('input[name="email"]').fill(DEMO.email);
+      await page.locator('input[name="password"]').fill(DEMO.password);
+      await page.locator('input[name="password"]').focus();
+      await expect(page.locator('#root[data-prerendered]')).toHaveCount(0);
+      expect(startDocument(host)).toBe(`/sign-in.${language}.html`);
+      // The page drew the same language the Host chose, so it took the screen over instead of redrawing it.
+      expect(await page.evaluate(() => document.documentElement.lang)).toBe(language);
+      await expect(page.locator('input[name="email"]')).toHaveValue(DEMO.email);
+      await expect(page.locator('input[name="password"]')).toHaveValue(DEMO.password);
+      await expect(page.locator('input[name="password"]')).toBeFocused();
+      await page.locator('input[name="password"]').press('Enter');
+      // Signed in: the cabinet's own language (the demo organizer's) may take over from here.
+      await expect(page.getByRole('heading', { name: new RegExp(`^(Home|${ru.tabs.overview})$`) })).toBeVisible();
+      expect(await host.quit()).toBe(0);
+      host = undefined;
+      user.remove();
+      user = makeHostUser();
+    });
+  }
+});
+
+test('a signed-in start is served the plain page, and a start after signing out the prerendered one again', async () => {
+  const page = await signInScreen(decidedStart);
+  await page.getByRole('textbox', { name: 'Email' }).fill(DEMO.email);
+  await page.getByPlaceholder('Password').fill(DEMO.password);
+  await page.getByRole('button', { name: 'Sign in' }).click();
+  await expect(page.getByRole('heading', { name: 'Home' })).toBeVisible();
+  // Origin storage writes settle before an orderly quit; the next start finds the session.
+  await page.waitForTimeout(2_500);
+  expect(await host!.quit()).toBe(0);
+  host = await launchHost(user, [], decidedStart);
+  await expect(host.page.getByRole('heading', { name: 'Home' })).toBeVisible({ timeout: 20_000 });
+  expect(startDocument(host)).toBe('/index.html');
+
+  // Signing out is remembered for the next start, which may then wait for the store's answer.
+  await host.page.getByRole('navigation').getByRole('link', { name: 'More' }).click();
+  await host.page.getByRole('button', { name: 'Sign out' }).click();
+  await expect(host.page.getByRole('textbox', { name: 'Email' })).toBeVisible();
+  await host.page.waitForTimeout(2_500);
+  expect(await host.quit()).toBe(0);
+  host = await launchHost(user, [], decidedStart);
+  await expect(host.page.getByRole('heading', { name: 'Sign in to Zentia' })).toBeVisible({ timeout: 20_000 });
+  expect(startDocument(host)).toBe('/sign-in.en.html');
+});
 
 test('signing in with e-mail and password in the desktop app', async () => {
   const page = await signInScreen();

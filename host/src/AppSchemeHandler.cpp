@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -34,6 +35,27 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     const QByteArray path = job->requestUrl().path(QUrl::FullyEncoded).toUtf8();
+    if (path == "/" && m_chooseStartDocument) {
+        startuptrace::mark("start document asked");
+        // The engine deletes a job whose request was cancelled; a late choice then serves nothing.
+        m_chooseStartDocument([this, job = QPointer<QWebEngineUrlRequestJob>(job)](const QString& document) {
+            if (job) {
+                startuptrace::mark("start document chosen: " + document.toUtf8());
+                serve(job, document.toUtf8());
+            }
+        });
+        return;
+    }
+    serve(job, path);
+}
+
+void AppSchemeHandler::setStartDocumentChooser(StartDocumentChooser chooser)
+{
+    m_chooseStartDocument = std::move(chooser);
+}
+
+void AppSchemeHandler::serve(QWebEngineUrlRequestJob* job, const QByteArray& path)
+{
     const AssetLookup hit = resolveAsset(m_table, std::string_view(path.constData(), path.size()));
     if (!hit.entry) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -4,6 +4,8 @@
 
 #include <QWebEngineUrlSchemeHandler>
 
+#include <functional>
+
 // Answers the app scheme from the compiled-in asset table; nothing is read from disk.
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
@@ -15,6 +17,15 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
+    // Picks the document for the app's first navigation ("/") and hands its asset path to
+    // `serve`, at once or once it knows; without a chooser "/" is the plain page.
+    using Serve = std::function<void(const QString& path)>;
+    using StartDocumentChooser = std::function<void(Serve serve)>;
+    void setStartDocumentChooser(StartDocumentChooser chooser);
+
 private:
+    void serve(QWebEngineUrlRequestJob* job, const QByteArray& path);
+
     const AssetTable& m_table;
+    StartDocumentChooser m_chooseStartDocument;
 };

@@ -18,6 +18,7 @@ constexpr std::array kCommands{
     BridgeCommand{"update.install", true, h::separateUpdateStep},
     BridgeCommand{"update.download_and_install", true, h::downloadAndInstallUpdate},
     BridgeCommand{"app.version", true, h::appVersion},
+    BridgeCommand{"app.set_start_language", true, h::setStartLanguage},
     BridgeCommand{"process.exit", true, h::exit},
     BridgeCommand{"process.restart", true, h::restart},
     BridgeCommand{"opener.open_url", true, h::openUrl},

@@ -32,6 +32,9 @@ struct BridgeServices {
     Updater* updater = nullptr;
     // The version of the running app, as the update check compares it.
     QString appVersion;
+    // Keeps the language the page's next start draws in (see StartDocument.h); false when it
+    // cannot be kept.
+    std::function<bool(const QString& language)> keepStartLanguage;
 };
 
 // An object the Host keeps for the page under a numeric id until the page closes it.

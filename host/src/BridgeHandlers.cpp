@@ -5,6 +5,7 @@
 #include "Opener.h"
 #include "SecretRules.h"
 #include "SecretStore.h"
+#include "StartDocument.h"
 #include "StartupTrace.h"
 #include "Updater.h"
 
@@ -240,6 +241,21 @@ BridgeResult separateUpdateStep(CommandContext&, const QJsonObject&)
 BridgeResult appVersion(CommandContext& context, const QJsonObject&)
 {
     return BridgeResult::success(context.services.appVersion);
+}
+
+BridgeResult setStartLanguage(CommandContext& context, const QJsonObject& args)
+{
+    const auto language = stringArg(args, "language");
+    if (!language)
+        return missing("language");
+    if (!startdocument::reportedLanguage(*language))
+        return BridgeResult::failure(
+            bridgeerror::kInvalidArgs,
+            QStringLiteral("no prerendered start screen in the language \"%1\"").arg(*language));
+    if (!context.services.keepStartLanguage || !context.services.keepStartLanguage(*language))
+        return BridgeResult::failure(bridgeerror::kServiceFailed,
+                                     QStringLiteral("the start language could not be kept"));
+    return BridgeResult::success();
 }
 
 BridgeResult exit(CommandContext& context, const QJsonObject& args)

@@ -18,6 +18,7 @@ BridgeResult checkUpdate(CommandContext& context, const QJsonObject& args);
 BridgeResult downloadAndInstallUpdate(CommandContext& context, const QJsonObject& args);
 BridgeResult separateUpdateStep(CommandContext& context, const QJsonObject& args);
 BridgeResult appVersion(CommandContext& context, const QJsonObject& args);
+BridgeResult setStartLanguage(CommandContext& context, const QJsonObject& args);
 BridgeResult exit(CommandContext& context, const QJsonObject& args);
 BridgeResult restart(CommandContext& context, const QJsonObject& args);
 BridgeResult profileOffTheRecord(CommandContext& context, const QJsonObject& args);

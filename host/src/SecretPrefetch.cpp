@@ -8,6 +8,7 @@
 struct PrefetchingSecretStore::Early {
     std::optional<BridgeResult> answer;
     std::vector<Done> waiting;
+    std::vector<PrefetchingSecretStore::Settled> settledWaiting;
     // Set once the key was written or removed: the early answer no longer says what is stored.
     bool outdated = false;
 };
@@ -22,6 +23,10 @@ PrefetchingSecretStore::PrefetchingSecretStore(SecretStore& store, QString key)
         if (!early)
             return;
         const auto waiting = std::exchange(early->waiting, {});
+        const auto settled = std::exchange(early->settledWaiting, {});
+        const bool current = result.ok && !early->outdated;
+        for (const auto& tell : settled)
+            tell(current ? std::optional<BridgeResult>(result) : std::nullopt);
         if (!result.ok) {
             // A store that failed this early (still starting, locked) gets asked again, now and
             // on every later read: the failure is the page's to see only when it is current.
@@ -52,16 +57,40 @@ void PrefetchingSecretStore::read(const QString& key, Done done)
     m_early->waiting.push_back(std::move(done));
 }
 
+void PrefetchingSecretStore::whenSettled(Settled settled)
+{
+    if (m_early->outdated) {
+        settled(std::nullopt);
+        return;
+    }
+    if (m_early->answer) {
+        settled(m_early->answer);
+        return;
+    }
+    m_early->settledWaiting.push_back(std::move(settled));
+}
+
+void PrefetchingSecretStore::onKeyChanged(KeyChanged changed)
+{
+    m_keyChanged = std::move(changed);
+}
+
 void PrefetchingSecretStore::write(const QString& key, const QString& value, Done done)
 {
-    if (key == m_key)
+    if (key == m_key) {
         m_early->outdated = true;
+        if (m_keyChanged)
+            m_keyChanged(true);
+    }
     m_store.write(key, value, std::move(done));
 }
 
 void PrefetchingSecretStore::remove(const QString& key, Done done)
 {
-    if (key == m_key)
+    if (key == m_key) {
         m_early->outdated = true;
+        if (m_keyChanged)
+            m_keyChanged(false);
+    }
     m_store.remove(key, std::move(done));
 }

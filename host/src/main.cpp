@@ -13,8 +13,11 @@
 #include "SecretPrefetch.h"
 #include "SecretRules.h"
 #include "SecretStore.h"
+#include "SessionHintFile.h"
 #include "SingleInstance.h"
 #include "StackThread.h"
+#include "StartDocument.h"
+#include "StartLanguageFile.h"
 #include "StartupTrace.h"
 #include "UpdateRelaunch.h"
 #include "Updater.h"
@@ -25,8 +28,10 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPixmap>
 #include <QProcess>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -36,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -145,6 +151,52 @@ QString singleInstanceSocket()
                          static_cast<unsigned>(::getuid()));
 }
 
+// How long the first document waits for the credential store's start-up answer. Asked before
+// the web engine starts, the store has mostly answered by the time the page is asked for
+// (measured: some 30-60 ms before, median). Any wait is a delay for a signed-in start, whose
+// page would have loaded its script meanwhile, so it is kept short; past it the plain page is
+// served.
+constexpr int kStartDocumentWaitMs = 150;
+
+// Test builds take a longer wait from the environment, so a journey on a busy machine gets the
+// document the session decides and not the one a slow store leaves it with.
+int startDocumentWaitMs()
+{
+#ifdef ZENTIA_TEST_BUILD
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZENTIA_START_DOCUMENT_WAIT_MS", &ok);
+    if (ok && ms >= 0)
+        return ms;
+#endif
+    return kStartDocumentWaitMs;
+}
+
+// Serves the prerendered sign-in to a guest the store said has no session, in the language the
+// page will draw in; anything less certain gets the plain page.
+AppSchemeHandler::StartDocumentChooser startDocumentChooser(PrefetchingSecretStore& session,
+                                                            std::optional<QString> language,
+                                                            std::optional<bool> lastSessionStored)
+{
+    return [&session, language, lastSessionStored](const AppSchemeHandler::Serve& serve) {
+        auto served = std::make_shared<bool>(false);
+        const auto once = [served, serve](const QString& document) {
+            if (!std::exchange(*served, true))
+                serve(document);
+        };
+        session.whenSettled([once, language](const std::optional<BridgeResult>& answer) {
+            once(startdocument::documentFor(startdocument::sessionFrom(answer), language));
+        });
+        if (*served)
+            return;
+        if (!startdocument::waitsForSession(language, lastSessionStored)) {
+            once(QString::fromLatin1(startdocument::kPlainDocument));
+            return;
+        }
+        QTimer::singleShot(startDocumentWaitMs(), qApp,
+                           [once] { once(QString::fromLatin1(startdocument::kPlainDocument)); });
+    };
+}
+
 } // namespace
 
 // Everything that needs the application object; an installed update is started after it is gone.
@@ -197,6 +249,20 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     }
     startuptrace::mark("web profile");
     auto* schemeHandler = new AppSchemeHandler(*context->assets, profile);
+    StartLanguageFile startLanguage(QDir(profile->persistentStoragePath()).filePath(QStringLiteral("start-language")));
+    // Kept right by the start-up read itself and by every session the page writes or removes.
+    auto sessionHint = std::make_shared<SessionHintFile>(
+        QDir(profile->persistentStoragePath()).filePath(QStringLiteral("start-session")));
+    const std::optional<bool> lastSessionStored = sessionHint->stored();
+    sessionSecrets.whenSettled([sessionHint](const std::optional<BridgeResult>& answer) {
+        const startdocument::Session known = startdocument::sessionFrom(answer);
+        if (known != startdocument::Session::Unknown)
+            sessionHint->record(known == startdocument::Session::Stored);
+    });
+    sessionSecrets.onKeyChanged([sessionHint](bool stored) { sessionHint->record(stored); });
+    schemeHandler->setStartDocumentChooser(startDocumentChooser(
+        sessionSecrets, startdocument::expectedLanguage(startLanguage.read(), QLocale::system().uiLanguages()),
+        lastSessionStored));
     profile->installUrlSchemeHandler(appconfig::kAppScheme, schemeHandler);
 
     // The native services, in the order they are registered: single instance (above), update
@@ -218,6 +284,7 @@ static int runApplication(int& argc, char** argv, SingleInstance& singleInstance
     services.updater = &updater;
     services.appVersion = updater.config().version;
     services.secrets = &sessionSecrets;
+    services.keepStartLanguage = [&startLanguage](const QString& language) { return startLanguage.write(language); };
     Opener opener(Downloads::folder(), openerRecordFile());
     services.opener = &opener;
     DeepLinks deepLinks(args);

@@ -119,22 +119,26 @@ TEST(SecretPrefetchTest, AWriteOrRemovalOfTheKeyEndsTheEarlyAnswer)
         const char* name;
         std::function<void(SecretStore&)> change;
         QString afterwards;
+        bool toldStored;
     };
     const std::vector<Case> cases{
         {"a sign-in writes a new session",
          [](SecretStore& s) { s.write(kKey, QStringLiteral("session-2"), [](const BridgeResult&) {}); },
-         QStringLiteral("session-2")},
+         QStringLiteral("session-2"), true},
         {"a sign-out removes it", [](SecretStore& s) { s.remove(kKey, [](const BridgeResult&) {}); },
-         QStringLiteral("null")},
+         QStringLiteral("null"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HeldStore store;
         store.entries.insert(kKey, QStringLiteral("session-1"));
         PrefetchingSecretStore prefetching(store, kKey);
+        std::vector<bool> told;
+        prefetching.onKeyChanged([&told](bool stored) { told.push_back(stored); });
         Answer askedBefore;
         prefetching.read(kKey, askedBefore.done());
         c.change(prefetching);
+        EXPECT_EQ(told, std::vector<bool>{c.toldStored});
         Answer askedAfter;
         prefetching.read(kKey, askedAfter.done());
         store.release();
@@ -149,10 +153,14 @@ TEST(SecretPrefetchTest, OtherKeysAlwaysGoToTheStore)
     HeldStore store;
     store.entries.insert(QStringLiteral("other"), QStringLiteral("x"));
     PrefetchingSecretStore prefetching(store, kKey);
+    int toldChanged = 0;
+    prefetching.onKeyChanged([&toldChanged](bool) { ++toldChanged; });
     Answer other;
     prefetching.read(QStringLiteral("other"), other.done());
     prefetching.write(QStringLiteral("other"), QStringLiteral("y"), [](const BridgeResult&) {});
+    prefetching.remove(QStringLiteral("another"), [](const BridgeResult&) {});
     store.release();
+    EXPECT_EQ(toldChanged, 0);
     EXPECT_EQ(other.seen(), QStringLiteral("x"));
     EXPECT_EQ(store.reads, 2);
     EXPECT_EQ(store.entries.value(QStringLiteral("other")), QStringLiteral("y"));
@@ -205,6 +213,57 @@ TEST(SecretPrefetchTest, AnswersAfterThePrefetchingStoreIsGoneAreDropped)
     }
     gone.reset();
     runEventLoop();
+}
+
+// What the Host learns before the page runs, to choose the document it serves first.
+TEST(SecretPrefetchTest, TheHostLearnsWhatTheStartUpReadSettledOn)
+{
+    // "-": not told yet; otherwise what it was told, as Answer shows it, or "unknown" for nullopt.
+    struct Told {
+        std::optional<QString> text;
+        PrefetchingSecretStore::Settled settled()
+        {
+            return [this](const std::optional<BridgeResult>& r) {
+                text = !r ? QStringLiteral("unknown") : r->data.isNull() ? QStringLiteral("null") : r->data.toString();
+            };
+        }
+        QString seen() const { return text.value_or(QStringLiteral("-")); }
+    };
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        bool failRead;
+        std::function<void(SecretStore&)> beforeAnswer; // what the page does while the read is out
+        QString toldBefore;                             // told at once when asked before the answer
+        QString toldAfter;                              // to a caller asking after the answer
+    };
+    const auto signIn = [](SecretStore& s) { s.write(kKey, QStringLiteral("session-2"), [](const BridgeResult&) {}); };
+    const std::vector<Case> cases{
+        {"no session stored", std::nullopt, false, nullptr, QStringLiteral("null"), QStringLiteral("null")},
+        {"a session stored", QStringLiteral("session-1"), false, nullptr, QStringLiteral("session-1"),
+         QStringLiteral("session-1")},
+        {"the read failed", std::nullopt, true, nullptr, QStringLiteral("unknown"), QStringLiteral("unknown")},
+        {"the page wrote the key meanwhile", std::nullopt, false, signIn, QStringLiteral("unknown"),
+         QStringLiteral("unknown")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldStore store;
+        if (c.stored)
+            store.entries.insert(kKey, *c.stored);
+        store.failNextRead = c.failRead;
+        PrefetchingSecretStore prefetching(store, kKey);
+        Told before;
+        prefetching.whenSettled(before.settled());
+        if (c.beforeAnswer)
+            c.beforeAnswer(prefetching);
+        EXPECT_EQ(before.seen(), QStringLiteral("-"));
+        store.release();
+        EXPECT_EQ(before.seen(), c.toldBefore);
+        Told after;
+        prefetching.whenSettled(after.settled());
+        EXPECT_EQ(after.seen(), c.toldAfter);
+    }
 }
 
 } // namespace

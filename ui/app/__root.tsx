@@ -3,7 +3,7 @@ import { createRootRouteWithContext, Outlet } from '@tanstack/react-router';
 import { lazy, Suspense } from 'react';
 import { AuthGate, SessionRoutes } from '../core/auth';
 import { PushNotificationsProvider } from '../core/push/PushNotificationsProvider';
-import { NotFoundScreen } from '../core/layout';
+import { AppFrame, NotFoundScreen } from '../core/layout';
 import { QueryProvider } from '../core/query';
 
 // None is needed for the first paint; they arrive right after.
@@ -15,7 +15,7 @@ const DesktopUpdateProvider = lazy(() => import('../core/desktop/update/DesktopU
 
 function RootLayout() {
   return (
-    <div className="flex h-full w-full flex-1 bg-surface font-sans text-ink antialiased">
+    <AppFrame>
       <QueryProvider>
         <AuthGate>
           <PushNotificationsProvider>
@@ -32,7 +32,7 @@ function RootLayout() {
           </Suspense>
         </AuthGate>
       </QueryProvider>
-    </div>
+    </AppFrame>
   );
 }
 

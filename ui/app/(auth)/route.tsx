@@ -1,12 +1,11 @@
 import { createFileRoute, Outlet } from '@tanstack/react-router';
+import { AuthFrame } from '../../core/auth/screens/AuthFrame';
 
 function AuthLayout() {
   return (
-    <div className="flex h-full w-full flex-1 overflow-y-auto bg-surface">
-      <div className="m-auto w-full max-w-[420px] px-6 py-10">
-        <Outlet />
-      </div>
-    </div>
+    <AuthFrame>
+      <Outlet />
+    </AuthFrame>
   );
 }
 

@@ -31,6 +31,7 @@ const importers = {
   updater: () => import('./clients/updater'),
   process: () => import('./clients/process'),
   profile: () => import('./clients/profile'),
+  app: () => import('./clients/app'),
   downloads: () => import('./clients/downloads'),
 };
 

@@ -18,6 +18,7 @@ import { hasLanguageTable, mergeIntoLanguage } from './languageTables';
 import { readStoredLocale, storeLocale } from './storedLocale';
 import { isSafeKey } from './table';
 import { translationsApi } from './translationsApi';
+import { reportStartLanguage } from './startLanguageReport';
 
 /** A sync less than this long after the last complete one does nothing unless forced. */
 export const SYNC_INTERVAL_MS = 30 * 60 * 1000;
@@ -133,6 +134,7 @@ export async function switchLocale(code: string): Promise<boolean> {
     if (ticket !== latestSwitch) return false;
     try {
       await storeLocale(code);
+      void reportStartLanguage();
     } catch {
       // A full storage only costs remembering the choice across restarts.
     }

@@ -1,3 +1,4 @@
+export { AppFrame } from './AppFrame';
 export { BrandMark, type BrandMarkProps } from './BrandMark';
 export { FullPage, useBackOr, type FullPageProps } from './FullPage';
 export { MainLayout } from './MainLayout';

@@ -5,6 +5,7 @@ import { env } from '../../env';
 import { BrandMark } from '../../layout/BrandMark';
 import { PAINT_MARKS } from '../../paintMarks';
 import { useLoginMutation } from '../authMutations';
+import { usePrerenderedTakeOver } from '../prerendered';
 import { isAppleSignInEnabled } from '../providers';
 import { useAppleAuth, useGoogleAuth } from '../providers/useProviderAuth';
 import { validateLogin, type LoginValues } from '../signInRules';
@@ -23,6 +24,7 @@ export function LoginScreen() {
   const login = useLoginMutation((text, fields) => showServiceErrors(setError, ['email', 'password'], 'password', text, fields));
   const google = useGoogleAuth();
   const apple = useAppleAuth();
+  usePrerenderedTakeOver();
 
   const submit = handleSubmit((v) => login.mutate({ email: v.email.trim(), password: v.password }));
 
