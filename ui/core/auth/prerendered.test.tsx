@@ -1,7 +1,14 @@
 import { act, render } from '@testing-library/react';
 import { useForm } from 'react-hook-form';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { completeTakeOver, discardPrerendered, prepareTakeOver, PRERENDERED_ATTRIBUTE, usePrerenderedTakeOver } from './prerendered';
+import {
+  completeTakeOver,
+  discardPrerendered,
+  prepareTakeOver,
+  PRERENDERED_ATTRIBUTE,
+  TAKE_OVER_DEADLINE_MS,
+  usePrerenderedTakeOver,
+} from './prerendered';
 
 // The static screen as the build leaves it: the same fields, and a button that cannot submit.
 const STATIC_FORM = `<form novalidate><input name="email" type="email" /><input name="password" type="password" /><button type="button" aria-disabled="true">Sign in</button></form>`;
@@ -122,6 +129,31 @@ describe('taking over the prerendered sign-in screen', () => {
     const root = document.createElement('div');
     document.body.append(root);
     expect(prepareTakeOver(root)).toBeNull();
+  });
+
+  it('shows the live tree as it is when it never draws the sign-in screen, keeping what was typed', () => {
+    vi.useFakeTimers();
+    try {
+      const root = staticPage();
+      typeStatic(root, 'email', 'ana@example.com');
+      const live = prepareTakeOver(root)!;
+      // A failed route draws its error instead of the live sign-in screen: no take-over from there.
+      render(
+        <p role="alert">
+          Something went wrong <input name="email" type="email" />
+        </p>,
+        { container: live },
+      );
+      vi.advanceTimersByTime(TAKE_OVER_DEADLINE_MS - 1);
+      expect(root.isConnected).toBe(true);
+      expect(live.hidden).toBe(true);
+      vi.advanceTimersByTime(1);
+      expect(root.isConnected).toBe(false);
+      expect(live.hidden).toBe(false);
+      expect(live.querySelector<HTMLInputElement>('input[name="email"]')!.value).toBe('ana@example.com');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('drops the static screen when the live page will draw something else', () => {

@@ -121,7 +121,14 @@ export function takeOver(staticRoot: HTMLElement, live: HTMLElement): void {
   applyStaticInput(live, input);
 }
 
-let pending: { staticRoot: HTMLElement; live: HTMLElement } | null = null;
+let pending: { staticRoot: HTMLElement; live: HTMLElement; giveUp: ReturnType<typeof setTimeout> } | null = null;
+
+/**
+ * How long the static screen waits for the live sign-in screen. The live tree normally draws it
+ * within a fraction of a second; one that draws something else instead (a route that failed to
+ * load, an error) is shown as it is after this, rather than leaving an inert screen on view.
+ */
+export const TAKE_OVER_DEADLINE_MS = 5_000;
 
 /**
  * The container the live tree renders into while the static screen stays on view, or null
@@ -132,7 +139,7 @@ export function prepareTakeOver(root: HTMLElement): HTMLElement | null {
   const live = root.ownerDocument.createElement('div');
   live.hidden = true;
   root.after(live);
-  pending = { staticRoot: root, live };
+  pending = { staticRoot: root, live, giveUp: setTimeout(completeTakeOver, TAKE_OVER_DEADLINE_MS) };
   return live;
 }
 
@@ -140,7 +147,9 @@ export function prepareTakeOver(root: HTMLElement): HTMLElement | null {
 export function completeTakeOver(): void {
   const swap = pending;
   pending = null;
-  if (swap) takeOver(swap.staticRoot, swap.live);
+  if (!swap) return;
+  clearTimeout(swap.giveUp);
+  takeOver(swap.staticRoot, swap.live);
 }
 
 /**
