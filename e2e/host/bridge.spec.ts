@@ -327,11 +327,16 @@ test('downloads land in the download folder under a safe, numbered name', async 
   expect(read('report.csv')).toBe('old report');
 
   await save('../../.bashrc\u0007\u202e.csv', 'hostile');
-  const hostileName = async () => fs.readdirSync(downloads).find((n) => read(n) === 'hostile');
+  // A download is written under a temporary name and renamed when complete: only the final name counts.
+  const inProgress = (n: string) => /\.(cr)?download$/.test(n);
+  const hostileName = async () => fs.readdirSync(downloads).find((n) => !inProgress(n) && read(n) === 'hostile');
   await expect.poll(hostileName).toBeTruthy();
   const name = (await hostileName())!;
   expect(name).not.toMatch(/^\.|[/\\\u0000-\u001f\u007f\u202e]/);
-  expect(fs.readdirSync(downloads).filter((n) => !/\.crdownload$/.test(n)).sort()).toEqual([name, 'report (1).csv', 'report.csv'].sort());
+  // Nothing else is left behind once the rename is done, not even the temporary file.
+  await expect
+    .poll(() => fs.readdirSync(downloads).filter((n) => !/\.crdownload$/.test(n)).sort())
+    .toEqual([name, 'report (1).csv', 'report.csv'].sort());
   expect(fs.existsSync(path.join(user.home, '.bashrc'))).toBe(false);
   expect(fs.readdirSync(user.home).sort()).toEqual(expect.arrayContaining(homeBefore));
   expect(fs.readdirSync(user.home).filter((n) => !homeBefore.includes(n) && !['.cache', '.local', '.config', 'run', '.pki'].includes(n))).toEqual([]);
